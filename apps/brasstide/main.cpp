@@ -1,0 +1,2 @@
+// Brass Tide entry point.
+int main() { return 0; }

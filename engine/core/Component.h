@@ -1,0 +1,81 @@
+// Components attach to scene objects and receive the lifecycle calls. Game behaviours derive from
+// Behaviour (Behaviour.h); engine parts (colliders, renderers, UI) derive from Component directly.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Handle.h"
+
+namespace bt {
+
+class App;
+class GameObject;
+class Scene;
+class Transform;
+
+struct Collision {
+    ObjectRef other;         // the object whose collider started touching ours
+    glm::vec3 point{0.0f};   // a contact point, world space
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component& other) : enabled(other.enabled) {}  // runtime state is not copied
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // Lifecycle, called by the scene in creation order (see Scene.h for when).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // By-name messages and delayed calls land here; true when the name is one of ours.
+    virtual bool OnMessage(std::string_view /*name*/) { return false; }
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    std::string TypeName() const;  // the class name, for log lines
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    App& app() const;
+
+    bool enabled = true;
+    void SetEnabled(bool on);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledNotified_ = false;  // OnEnable was the last of OnEnable/OnDisable delivered
+    bool destroyed_ = false;
+};
+
+// Derive from Cloneable<Self> (or Cloneable<Self, Base>) to get Clone() for free.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace bt

@@ -1,0 +1,164 @@
+// The scene: owns every object, drives the lifecycle in creation order, and runs delayed calls
+// and timed sequences. Sections: objects and lookups; lifecycle driver; scheduler.
+//
+// Order of calls (deterministic, creation order throughout):
+//   Awake + OnEnable  when an object is built (after its configure step) or first shown;
+//   Start             before the first frame the component takes part in;
+//   Update, then delayed calls and timed sequences, then OnGUI passes;
+//   OnDisable + OnDestroy at the end of the frame for destroyed objects.
+// Every walk iterates a snapshot; objects marked for destruction get no later calls.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+
+namespace bt {
+
+class Clock;
+class Log;
+
+class Scene {
+public:
+    // Tests build a scene on a bare clock and log; the game's scenes also get the app.
+    Scene(Clock& clock, Log& log, App* app = nullptr);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    App& app() const;
+    bool HasApp() const { return app_ != nullptr; }
+    Log& log() const { return *log_; }
+    Clock& clock() const { return *clock_; }
+    double Time() const;  // game time
+
+    // ---- Objects and lookups ------------------------------------------------------------
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Copies a template (with its children and components) at a world position and rotation
+    // under a parent. The copy is awake at once and starts before the next frame.
+    GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                            GameObject* parent = nullptr);
+    void Destroy(GameObject& object);  // takes effect at the end of the frame, with its children
+    void Destroy(Component& component);
+    GameObject* Get(const ObjectRef& ref) const;
+
+    GameObject* Find(std::string_view name) const;  // active objects only
+    std::vector<GameObject*> FindAll(std::string_view name, bool includeInactive = false) const;
+    std::vector<GameObject*> FindWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Live objects (not marked for destruction) in creation order.
+    std::vector<GameObject*> Objects() const;
+    size_t ObjectCount() const { return liveCount_; }
+
+    // ---- Lifecycle driver ---------------------------------------------------------------
+    // Awake/OnEnable for everything built since the last call (objects made while building a
+    // scene wait for this, so their Awake sees the whole scene).
+    void AwakePending();
+    void BeginBuild() { ++building_; }
+    void EndBuild();
+    bool Building() const { return building_ > 0; }
+    void StartPending();
+    void Update();
+    void RunScheduled();  // delayed calls and timed sequences that are due
+    void GuiPass();
+    void DeliverCollision(GameObject& self, const Collision& collision);
+    void ApplicationPause(bool paused);
+    void ApplicationQuit();
+    void EndOfFrame();    // frees destroyed objects, looping until no new marks appear
+    void Clear(bool keepSurvivors);  // a scene change: everything not marked to survive goes
+
+    // Runs one lifecycle callback; an exception ends that callback only and is logged.
+    void Guard(Component& c, std::string_view callback, const std::function<void()>& call);
+
+    // Called by GameObject when its active state or enabled flags change.
+    void RefreshEnabled(GameObject& root);
+
+    // ---- Scheduler ----------------------------------------------------------------------
+    void Invoke(Component& owner, std::string name, double delay);
+    void CancelInvoke(Component& owner, std::string_view name = {});  // empty name: all of them
+    bool IsInvoking(const Component& owner, std::string_view name = {}) const;
+    void StartTask(Component& owner, Task task);
+    void StopTasks(Component& owner);
+    size_t RunningTasks() const { return tasks_.size(); }
+
+private:
+    friend class GameObject;
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    struct Delayed {
+        Ref<Component> owner;
+        std::string name;
+        double due;
+        uint64_t order;
+    };
+    struct Running {
+        Ref<Component> owner;
+        Task::Handle handle;
+        double wakeAt;          // for waits in seconds
+        uint64_t wakeFrame;     // for frame waits
+        bool frameWait;
+        uint64_t order;
+    };
+
+    GameObject& Store(std::unique_ptr<GameObject> object);
+    GameObject& CopyTree(const GameObject& original, GameObject* parent);
+    void MarkTree(GameObject& object);
+    void FreeObject(GameObject& object);
+    void SetEnabledState(Component& c, bool on);
+    std::vector<Component*> ComponentSnapshot() const;
+    void ResumeTask(Running& task);
+    void DestroyTask(Running& task);
+    uint64_t FrameNumber() const;
+
+    Clock* clock_;
+    Log* log_;
+    App* app_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<GameObject*> order_;  // creation order; freed objects leave at the end of a frame
+    std::vector<GameObject*> awakeQueue_;
+    uint64_t nextSerial_ = 1;
+    uint64_t nextOrder_ = 1;
+    size_t liveCount_ = 0;
+    int building_ = 0;
+    bool needsStart_ = false;
+    std::vector<Delayed> delayed_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    std::vector<Running> tasks_;
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (GameObject* o : order_) {
+        if (o->MarkedForDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (GameObject* o : order_) {
+        if (o->MarkedForDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+        for (const auto& c : o->Components())
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace bt

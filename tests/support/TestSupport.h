@@ -1,0 +1,43 @@
+// Shared helpers for tests: temporary folders and a bare scene on a test clock.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace bt::test {
+
+// A fresh folder under the system temp dir, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+
+// A scene without an app: frames are advanced by hand.
+struct BareScene {
+    Clock clock;
+    Log log;
+    Scene scene{clock, log};
+    double fps = 60;
+    uint64_t frame = 0;
+
+    // One frame in the app's order: start, update, scheduled work, GUI pass, end of frame.
+    void Frame();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+};
+
+}  // namespace bt::test
