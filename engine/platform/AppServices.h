@@ -1,0 +1,123 @@
+// What the game asks of the machine it runs on: quit, folders, packaged texts, opening links,
+// language, screen. HeadlessAppServices keeps everything in memory (tests, --headless);
+// DesktopAppServices adds a real browser through xdg-open.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace bt {
+
+class Log;
+
+// The platforms a phone engine can report; a desktop build of this game reports LinuxPlayer.
+enum class RuntimePlatform {
+    OSXEditor,
+    OSXPlayer,
+    WindowsPlayer,
+    WindowsEditor,
+    IPhonePlayer,
+    Android,
+    LinuxPlayer,
+    LinuxEditor,
+    WebGLPlayer,
+};
+std::string_view RuntimePlatformName(RuntimePlatform platform);  // "LinuxPlayer"
+
+// Screen sleep time-out values besides a number of seconds.
+constexpr int kSleepNever = -1;
+constexpr int kSleepSystemSetting = -2;
+
+// Only these schemes may leave the game: web pages, store pages and mail. The whole address
+// must be printable ASCII without spaces, and something must follow the scheme.
+bool IsOpenableUrl(std::string_view url);
+
+// "English", "Russian", ... from a locale or language name such as "ru_RU.UTF-8" or "pt_BR";
+// "Unknown" for "C", "POSIX", empty or an unlisted language.
+std::string LanguageNameFromLocale(std::string_view locale);
+
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+
+    // The app ends after the current frame once asked.
+    virtual void Quit() = 0;
+    virtual bool QuitRequested() const = 0;
+
+    virtual RuntimePlatform Platform() const = 0;
+    virtual const std::filesystem::path& DataFolder() const = 0;             // persistent, writable
+    virtual const std::filesystem::path& StreamingAssetsFolder() const = 0;  // shipped, read-only
+
+    // A text packaged with the game, by name without extension ("LocalBase"); nothing (with an
+    // error line) when it is missing.
+    virtual std::optional<std::string> LoadTextResource(std::string_view name) = 0;
+
+    // Opens a web address or store link outside the game; false (with a log line) when the
+    // address is refused or cannot be handed over.
+    virtual bool OpenUrl(std::string_view url) = 0;
+
+    virtual std::string SystemLanguage() const = 0;  // "English", "Russian", ..., "Unknown"
+    virtual glm::ivec2 ScreenSize() const = 0;       // pixels
+    virtual int SleepTimeout() const = 0;            // seconds, kSleepNever or kSleepSystemSetting
+    virtual void SetSleepTimeout(int value) = 0;
+};
+
+class HeadlessAppServices : public AppServices {
+public:
+    struct Config {
+        std::filesystem::path dataFolder;
+        std::filesystem::path assetsFolder;
+        RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+        std::string language = "English";
+        glm::ivec2 screenSize{640, 1136};
+    };
+    HeadlessAppServices(Config config, Log& log);
+
+    void Quit() override { quitRequested_ = true; }
+    bool QuitRequested() const override { return quitRequested_; }
+    RuntimePlatform Platform() const override { return config_.platform; }
+    const std::filesystem::path& DataFolder() const override { return config_.dataFolder; }
+    const std::filesystem::path& StreamingAssetsFolder() const override { return config_.assetsFolder; }
+    std::optional<std::string> LoadTextResource(std::string_view name) override;
+    bool OpenUrl(std::string_view url) override;  // checks and records; opens nothing
+    std::string SystemLanguage() const override { return config_.language; }
+    glm::ivec2 ScreenSize() const override { return config_.screenSize; }
+    int SleepTimeout() const override { return sleepTimeout_; }
+    void SetSleepTimeout(int value) override { sleepTimeout_ = value; }
+
+    void SetScreenSize(glm::ivec2 size) { config_.screenSize = size; }
+    void SetPlatform(RuntimePlatform platform) { config_.platform = platform; }
+    void SetLanguage(std::string language) { config_.language = std::move(language); }
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }  // accepted ones, in order
+
+protected:
+    Log& log() const { return *log_; }
+
+private:
+    Config config_;
+    Log* log_;
+    bool quitRequested_ = false;
+    int sleepTimeout_ = kSleepSystemSetting;
+    std::vector<std::string> openedUrls_;
+};
+
+// The system language from LANGUAGE, LC_ALL, LC_MESSAGES and LANG, the first one set.
+std::string SystemLanguageFromEnvironment();
+
+// Hands a checked address to xdg-open (posix_spawnp, the address as its own argument, no shell).
+// Defined in DesktopUrl.cpp.
+bool OpenUrlInBrowser(std::string_view url, Log& log);
+
+class DesktopAppServices : public HeadlessAppServices {
+public:
+    using HeadlessAppServices::HeadlessAppServices;
+    bool OpenUrl(std::string_view url) override;
+};
+
+}  // namespace bt

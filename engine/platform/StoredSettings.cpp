@@ -1,0 +1,161 @@
+// Stored settings on nlohmann-json, written through the atomic file writer.
+#include "engine/platform/StoredSettings.h"
+
+#include <limits>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataFolder.h"
+
+namespace bt {
+namespace {
+
+using Json = nlohmann::json;
+
+// Replaces invalid UTF-8 by U+FFFD; the result is valid and unchanged when it already was.
+std::string ReplaceInvalidUtf8(std::string_view text) {
+    std::string dumped = Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return Json::parse(dumped).get<std::string>();
+}
+
+// An integer that fits our int; floats, booleans and huge numbers do not.
+std::optional<int> AsInt(const Json& value) {
+    if (value.is_number_unsigned()) {
+        auto v = value.get<uint64_t>();
+        if (v <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
+    } else if (value.is_number_integer()) {
+        auto v = value.get<int64_t>();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
+    }
+    return std::nullopt;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    try {
+        (void)Json(std::string(text)).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+StoredSettings::StoredSettings(const std::filesystem::path& dataFolder, Log& log)
+    : file_(dataFolder / kFileName), log_(&log) {
+    Load();
+}
+
+void StoredSettings::Load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    std::string error;
+    auto text = ReadFile(file_, &error);
+    std::string problem;
+    Json root;
+    if (!text) {
+        problem = error;
+    } else {
+        try {
+            root = Json::parse(*text);
+            if (!root.is_object()) problem = "the top level is not a JSON object";
+        } catch (const Json::parse_error& e) {
+            problem = e.what();
+        }
+    }
+    if (!problem.empty()) {
+        log_->Error("Stored settings \"" + file_.string() + "\" are damaged (" + problem + "); starting empty");
+        KeepAside(file_, *log_);
+        return;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_string()) {
+            entries_[key] = value.get<std::string>();
+        } else if (auto number = AsInt(value)) {
+            entries_[key] = *number;
+        } else {
+            // One odd entry is not worth losing the rest of the file over.
+            log_->Warning("Stored settings \"" + file_.string() + "\": key " + Json(key).dump() +
+                          " holds neither an integer nor a text; ignored");
+        }
+    }
+}
+
+std::string StoredSettings::Clean(std::string_view text, std::string_view what) const {
+    if (IsValidUtf8(text)) return std::string(text);
+    std::string cleaned = ReplaceInvalidUtf8(text);
+    log_->Warning("Stored settings: a " + std::string(what) + " is not valid UTF-8 and was stored as " +
+                  Json(cleaned).dump());
+    return cleaned;
+}
+
+int StoredSettings::GetInt(std::string_view key, int def) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return def;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : def;
+}
+
+std::string StoredSettings::GetString(std::string_view key, std::string_view def) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::string(def);
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(def);
+}
+
+bool StoredSettings::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+void StoredSettings::Put(std::string_view key, Value value) {
+    std::string cleanKey = Clean(key, "key");
+    auto it = entries_.find(cleanKey);
+    if (it != entries_.end() && it->second == value) return;  // an unchanged value costs no write
+    entries_[std::move(cleanKey)] = std::move(value);
+    dirty_ = true;
+}
+
+void StoredSettings::SetInt(std::string_view key, int value) { Put(key, value); }
+
+void StoredSettings::SetString(std::string_view key, std::string_view value) { Put(key, Clean(value, "text")); }
+
+void StoredSettings::DeleteKey(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    entries_.erase(it);
+    dirty_ = true;
+}
+
+void StoredSettings::DeleteAll() {
+    if (entries_.empty()) return;
+    entries_.clear();
+    dirty_ = true;
+}
+
+std::string StoredSettings::ToJsonText(int indent) const {
+    Json root = Json::object();
+    for (const auto& [key, value] : entries_) std::visit([&, &key = key](const auto& v) { root[key] = v; }, value);
+    return root.dump(indent);
+}
+
+bool StoredSettings::Save() {
+    std::string error;
+    bool written = EnsureFolder(file_.parent_path(), &error) && WriteFileAtomic(file_, ToJsonText(2) + "\n", &error);
+    if (!written) {
+        if (!writeFailed_) log_->Error("Stored settings not saved: " + error);
+        writeFailed_ = true;
+        dirty_ = true;
+        return false;
+    }
+    if (writeFailed_) log_->Info("Stored settings saved again to \"" + file_.string() + "\"");
+    writeFailed_ = false;
+    dirty_ = false;
+    return true;
+}
+
+void StoredSettings::ForEach(const std::function<void(const std::string&, const Value&)>& visit) const {
+    for (const auto& [key, value] : entries_) visit(key, value);
+}
+
+}  // namespace bt

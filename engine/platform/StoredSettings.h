@@ -1,0 +1,64 @@
+// The engine's stored settings: integers and texts by key, kept in "settings.json" in the data
+// folder. Setters only mark the store dirty; Flush (end of every frame, pause, quit) writes it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace bt {
+
+class Log;
+
+class StoredSettings {
+public:
+    using Value = std::variant<int, std::string>;
+    static constexpr const char* kFileName = "settings.json";
+
+    // Loads <dataFolder>/settings.json. A missing file is an empty store; a damaged one is kept
+    // aside as settings.json.bad with an error line, and the store starts empty.
+    StoredSettings(const std::filesystem::path& dataFolder, Log& log);
+    StoredSettings(const StoredSettings&) = delete;
+    StoredSettings& operator=(const StoredSettings&) = delete;
+
+    // Getters answer the default when the key is missing or holds the other type.
+    int GetInt(std::string_view key, int def = 0) const;
+    std::string GetString(std::string_view key, std::string_view def = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    // Keys and texts are UTF-8; invalid bytes are replaced by U+FFFD (with a warning) so that
+    // what the store holds is exactly what the file will hold.
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Save writes now; Flush writes only when something changed since the last good write.
+    // A failed write is logged once and retried at the next Flush.
+    bool Save();
+    bool Flush() { return dirty_ ? Save() : true; }
+    bool Dirty() const { return dirty_; }
+
+    // Every entry in key order (byte-wise), for the state dump's {"key": value}.
+    const std::map<std::string, Value, std::less<>>& Entries() const { return entries_; }
+    void ForEach(const std::function<void(const std::string& key, const Value& value)>& visit) const;
+    std::string ToJsonText(int indent = -1) const;  // the file's content
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    void Load();
+    std::string Clean(std::string_view text, std::string_view what) const;
+    void Put(std::string_view key, Value value);
+
+    std::filesystem::path file_;
+    Log* log_;
+    std::map<std::string, Value, std::less<>> entries_;
+    bool dirty_ = false;
+    bool writeFailed_ = false;  // the last write failed and was reported
+};
+
+}  // namespace bt
