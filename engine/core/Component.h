@@ -44,6 +44,9 @@ public:
 
     // By-name messages and delayed calls land here; true when the name is one of ours.
     virtual bool OnMessage(std::string_view /*name*/) { return false; }
+    // Retained-UI events bound in the scene (a button's click names a handler on a target
+    // object); `sender` is the object of the button pressed. True when the handler is ours.
+    virtual bool OnUiEvent(std::string_view /*handler*/, GameObject& /*sender*/) { return false; }
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     std::string TypeName() const;  // the class name, for log lines

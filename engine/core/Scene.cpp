@@ -154,6 +154,7 @@ void Scene::Guard(Component& c, std::string_view callback, const std::function<v
 }
 
 void Scene::SetEnabledState(Component& c, bool on) {
+    if (on && closing_) return;
     c.enabledNotified_ = on;
     if (on)
         Guard(c, "OnEnable", [&] { c.OnEnable(); });
@@ -206,10 +207,9 @@ void Scene::RefreshEnabled(GameObject& root) {
             }
             bool want = c->IsActiveAndEnabled();
             if (want != c->enabledNotified_) SetEnabledState(*c, want);
-            if (!shown) {  // hidden objects stop their timed sequences and delayed calls
-                StopTasks(*c);
-                CancelInvoke(*c);
-            }
+            // Hidden objects stop their timed sequences; delayed calls still run (a pop-up's
+            // scheduled close must happen even when something hid it first).
+            if (!shown) StopTasks(*c);
         }
     }
     AwakePending();
@@ -324,6 +324,12 @@ void Scene::EndOfFrame() {
     }
 }
 
+void Scene::DisableAll() {
+    closing_ = true;
+    for (Component* c : ComponentSnapshot())
+        if (c->enabledNotified_) SetEnabledState(*c, false);
+}
+
 void Scene::Clear(bool keepSurvivors) {
     for (GameObject* o : order_) {
         if (o->parent_) continue;  // roots decide for their trees
@@ -424,7 +430,7 @@ void Scene::RunScheduled() {
     });
     for (auto& d : due) {
         Component* c = d.owner.Get();
-        if (!c || c->gameObject().MarkedForDestroy() || !c->gameObject().ActiveInHierarchy()) continue;
+        if (!c || c->gameObject().MarkedForDestroy()) continue;
         bool handled = false;
         Guard(*c, d.name, [&] { handled = c->OnMessage(d.name); });
         if (!handled) log_->Error("Trying to Invoke method: " + c->TypeName() + "." + d.name + " couldn't be called.");

@@ -7,6 +7,7 @@
 //   Update, then delayed calls and timed sequences, then OnGUI passes;
 //   OnDisable + OnDestroy at the end of the frame for destroyed objects.
 // Every walk iterates a snapshot; objects marked for destruction get no later calls.
+// Timed sequences stop when their object is hidden; delayed calls run even on hidden objects.
 #pragma once
 
 #include <functional>
@@ -76,6 +77,9 @@ public:
     void ApplicationPause(bool paused);
     void ApplicationQuit();
     void EndOfFrame();    // frees destroyed objects, looping until no new marks appear
+    // The application is closing: every enabled component hears OnDisable once, and nothing is
+    // enabled again; the objects stay readable until Clear.
+    void DisableAll();
     void Clear(bool keepSurvivors);  // a scene change: everything not marked to survive goes
 
     // Runs one lifecycle callback; an exception ends that callback only and is logged.
@@ -134,6 +138,7 @@ private:
     uint64_t nextOrder_ = 1;
     size_t liveCount_ = 0;
     int building_ = 0;
+    bool closing_ = false;
     bool needsStart_ = false;
     std::vector<Delayed> delayed_;
     std::vector<Ref<Component>> pendingComponentDestroys_;

@@ -1,0 +1,85 @@
+// Command-line parsing: every option has a one-line meaning; values are checked here so the
+// run itself never starts with a bad one.
+#include "apps/brasstide/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <sstream>
+
+namespace bt::runner {
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
+    ParseOutcome out;
+    RunOptions& o = out.options;
+    CLI::App cli{"Brass Tide: a 3D coin-pusher arcade game", "brasstide"};
+    cli.set_version_flag("--version", std::string("brasstide ") + BT_VERSION);
+    std::string clock, size, seedText;
+
+    cli.add_flag("--headless", o.headless, "run without a window, as fast as the CPU allows");
+    cli.add_option("--seconds", o.seconds, "game seconds to run (default 60); the run ends earlier on quit")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--fps", o.fps, "frames per game second (default 60)")->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--seed", seedText, "seed of every random draw (default: from the clock)");
+    cli.add_option("--data-dir", o.dataDir, "the persistent data folder (default: the user's XDG data folder)");
+    cli.add_option("--script", o.script, "file of timed commands to run")->check(CLI::ExistingFile);
+    cli.add_option("--autoplay", o.autoplay, "tap a random point of the tap zone R times per game second")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--clock", clock, "the device's local date and time at start, e.g. 2026-12-24T09:30:00");
+    cli.add_option("--dump-state", o.dumpState, "write the state dump (JSON) to FILE when the run ends");
+    cli.add_option("--size", size, "screen size in pixels, WxH (default 640x1136)");
+    cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to FILE, then exit (window)");
+    cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (window)");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out.kind = ParseOutcome::Kind::Exit;
+        out.output = cli.help();
+        return out;
+    } catch (const CLI::CallForVersion&) {
+        out.kind = ParseOutcome::Kind::Exit;
+        out.output = std::string("brasstide ") + BT_VERSION + "\n";
+        return out;
+    } catch (const CLI::ParseError& e) {
+        out.kind = ParseOutcome::Kind::Exit;
+        out.exitCode = 2;
+        out.output = std::string("brasstide: ") + e.what() + "\n";
+        return out;
+    }
+
+    auto fail = [&](const std::string& message) {
+        out.kind = ParseOutcome::Kind::Exit;
+        out.exitCode = 2;
+        out.output = "brasstide: " + message + "\n";
+        return out;
+    };
+    if (!seedText.empty()) {
+        try {
+            size_t used = 0;
+            unsigned long long v = std::stoull(seedText, &used);
+            if (used != seedText.size() || seedText[0] == '-') throw std::invalid_argument("seed");
+            o.seed = v;
+        } catch (const std::exception&) {
+            return fail("--seed: '" + seedText + "' is not a whole number 0 or more");
+        }
+    }
+    if (!clock.empty()) {
+        o.clock = LocalDateTime::ParseIso(clock);
+        if (!o.clock) return fail("--clock: '" + clock + "' is not a date and time like 2026-12-24T09:30:00");
+    }
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        std::istringstream in(size);
+        if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> extra) || w < 64 || h < 64 || w > 16384 ||
+            h > 16384)
+            return fail("--size: '" + size + "' is not WIDTHxHEIGHT in pixels (64 to 16384 each)");
+        o.width = w;
+        o.height = h;
+        o.sizeGiven = true;
+    }
+    if (!std::isfinite(o.seconds)) return fail("--seconds must be a finite number");
+    return out;
+}
+
+}  // namespace bt::runner

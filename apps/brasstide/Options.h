@@ -1,0 +1,40 @@
+// The command line of the brasstide binary (CLI11). Bad options end the run with exit code 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+
+namespace bt::runner {
+
+struct RunOptions {
+    bool headless = false;
+    double seconds = 60;
+    double fps = 60;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string script;
+    double autoplay = 0;
+    std::optional<LocalDateTime> clock;
+    std::string dumpState;
+    int width = 640;
+    int height = 1136;
+    bool sizeGiven = false;
+    std::string screenshot;
+    bool fullscreen = false;
+    bool demo = false;  // set by the shell when there is no display
+};
+
+struct ParseOutcome {
+    enum class Kind { Run, Exit } kind = Kind::Run;
+    int exitCode = 0;
+    std::string output;  // --help / --version text, or the error line
+    RunOptions options;
+};
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace bt::runner

@@ -1,0 +1,62 @@
+// Engine keys come from the app; the game fills in its own (mode, purse, coins, ...).
+#include "apps/brasstide/StateDump.h"
+
+#include <cmath>
+
+#include "engine/platform/App.h"
+#include "engine/platform/AtomicFile.h"
+#include "game/startup/Game.h"
+
+namespace bt::runner {
+namespace {
+
+nlohmann::json Vec(const glm::vec3& v) {
+    auto num = [](float f) { return std::isfinite(f) ? nlohmann::json(f) : nlohmann::json(nullptr); };
+    return nlohmann::json::array({num(v.x), num(v.y), num(v.z)});
+}
+
+}  // namespace
+
+nlohmann::json BuildStateDump(App& app) {
+    nlohmann::json dump = nlohmann::json::object();
+    dump["game_time"] = app.clock.Time();
+    dump["frames"] = app.clock.FrameCount();
+    game::DescribeState(app, dump);
+
+    nlohmann::json settings = nlohmann::json::object();
+    app.settings().ForEach([&](const std::string& key, const StoredSettings::Value& value) {
+        if (const int* i = std::get_if<int>(&value))
+            settings[key] = *i;
+        else
+            settings[key] = std::get<std::string>(value);
+    });
+    dump["settings"] = std::move(settings);
+
+    nlohmann::json sounds = nlohmann::json::object();
+    for (const auto& [cue, count] : app.audio().Played()) sounds[cue] = count;
+    dump["sounds"] = std::move(sounds);
+
+    nlohmann::json log = nlohmann::json::array();
+    for (const auto& e : app.log.Entries())
+        log.push_back({{"level", std::string(LogLevelName(e.level))}, {"text", e.text}});
+    dump["log"] = std::move(log);
+
+    nlohmann::json objects = nlohmann::json::array();
+    for (GameObject* o : app.scene().Objects()) {
+        if (game::IsCoin(*o)) continue;
+        bool insideCoin = false;
+        for (GameObject* p = o->Parent(); p && !insideCoin; p = p->Parent()) insideCoin = game::IsCoin(*p);
+        if (insideCoin) continue;  // a coin's particle children belong to the coin
+        objects.push_back({{"name", o->name}, {"active", o->ActiveInHierarchy()}, {"position", Vec(o->transform().Position())}});
+    }
+    dump["objects"] = std::move(objects);
+    return dump;
+}
+
+bool WriteStateDump(App& app, const std::filesystem::path& file, std::string* error) {
+    std::string text = BuildStateDump(app).dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += '\n';
+    return WriteFileAtomic(file, text, error);
+}
+
+}  // namespace bt::runner

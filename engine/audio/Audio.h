@@ -1,0 +1,48 @@
+// Sound output as the game sees it: a named cue played once at a world position.
+// Headless runs and machines without a sound device use the recording device, which counts cues.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+namespace bt {
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Plays a cue once. Position is in world space; the device pans by it relative to the listener.
+    virtual void PlayOneShot(std::string_view cue, const glm::vec3& position, float volume = 1.0f) = 0;
+    virtual float CueLength(std::string_view cue) const = 0;  // seconds; 0 for an unknown cue
+    virtual void SetListener(const glm::vec3& position, const glm::vec3& right) {
+        listener_ = position;
+        listenerRight_ = right;
+    }
+    virtual bool Audible() const = 0;  // false for the recording device
+
+    // Every device counts what it was asked to play, so tests and the state dump can see it.
+    const std::map<std::string, int, std::less<>>& Played() const { return played_; }
+    int PlayedCount(std::string_view cue) const {
+        auto it = played_.find(cue);
+        return it == played_.end() ? 0 : it->second;
+    }
+
+protected:
+    void Count(std::string_view cue) { ++played_[std::string(cue)]; }
+    glm::vec3 listener_{0.0f};
+    glm::vec3 listenerRight_{1.0f, 0.0f, 0.0f};
+
+private:
+    std::map<std::string, int, std::less<>> played_;
+};
+
+class RecordingAudio final : public AudioDevice {
+public:
+    void PlayOneShot(std::string_view cue, const glm::vec3&, float) override { Count(cue); }
+    float CueLength(std::string_view) const override { return 0.0f; }
+    bool Audible() const override { return false; }
+};
+
+}  // namespace bt

@@ -1,0 +1,125 @@
+// The frame loop and scene switching.
+#include "engine/platform/App.h"
+
+#include "engine/core/Camera.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/LogFile.h"
+
+namespace bt {
+
+App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<AppServices> services)
+    : random(options.seed),
+      options_(std::move(options)),
+      audio_(audio ? std::move(audio) : std::make_unique<RecordingAudio>()),
+      screenWidth_(options_.screenWidth),
+      screenHeight_(options_.screenHeight) {
+    std::string folderError;
+    if (!EnsureFolder(options_.dataDir, &folderError)) log.Error("data folder: " + folderError);
+    if (options_.logToFile) {
+        LogFileOptions logOptions;
+        logOptions.echoToStderr = options_.echoLog;
+        AddLogFileSink(log, options_.dataDir, logOptions);
+    }
+    if (services) {
+        services_ = std::move(services);
+    } else {
+        HeadlessAppServices::Config config;
+        config.dataFolder = options_.dataDir;
+        config.assetsFolder = options_.assetsDir;
+        config.screenSize = {screenWidth_, screenHeight_};
+        services_ = std::make_unique<HeadlessAppServices>(config, log);
+    }
+    settings_ = std::make_unique<StoredSettings>(options_.dataDir, log);
+    scene_ = std::make_unique<Scene>(clock, log, this);
+    tweens_ = std::make_unique<TweenManager>(*scene_);
+}
+
+App::~App() { Shutdown(); }
+
+void App::SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+void App::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+bool App::LoadSceneNow(const std::string& name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        log.Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+        return false;
+    }
+    scene_->Clear(/*keepSurvivors=*/true);
+    sceneName_ = name;
+    scene_->BeginBuild();
+    it->second(*this, *scene_);
+    scene_->EndBuild();
+    return true;
+}
+
+void App::LoadSceneAsync(const std::string& name) { pendingScene_ = name; }
+
+void App::FinishSceneLoad() {
+    if (pendingScene_.empty()) return;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    LoadSceneNow(name);
+}
+
+void App::Frame(double dt) {
+    clock.BeginFrame(dt);
+    RunFrame();
+}
+
+void App::FixedFrame(uint64_t frame, double fps) {
+    clock.BeginFixedFrame(frame, fps);
+    RunFrame();
+}
+
+void App::RunFrame() {
+    Scene& s = *scene_;
+    input_.BeginFrame();
+    Camera::SetScreenSizeAll(s, screenWidth_, screenHeight_);
+    s.AwakePending();
+    s.StartPending();
+    pendingPresses_.clear();
+    s.Update();
+    s.RunScheduled();
+    tweens_->Update(clock.Time());
+    s.GuiPass();
+    if (onGuiPass) onGuiPass();
+    s.EndOfFrame();
+    FinishSceneLoad();
+    settings_->Flush();
+}
+
+void App::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    scene_->ApplicationPause(true);
+    settings_->Flush();
+    input_.Reset();
+}
+
+void App::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    scene_->ApplicationPause(false);
+}
+
+void App::BeginShutdown() {
+    if (closing_) return;
+    closing_ = true;
+    scene_->ApplicationQuit();
+    scene_->DisableAll();
+    settings_->Flush();
+}
+
+void App::Shutdown() {
+    if (shutDown_) return;
+    BeginShutdown();
+    shutDown_ = true;
+    scene_->Clear(/*keepSurvivors=*/false);
+}
+
+}  // namespace bt

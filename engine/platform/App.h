@@ -1,0 +1,114 @@
+// The application: owns the clocks, log, random source, devices and the running scene, and runs
+// one frame in the engine's fixed order. Windowed and headless runs share this loop.
+//
+// Frame order: clocks, input, wake/start pending components, UI pointer, physics steps (with
+// collision events), Update, delayed calls and timed sequences, tweens, GUI pass, end of frame
+// (destruction, scene change, settings flush).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/StoredSettings.h"
+
+namespace bt {
+
+class App {
+public:
+    struct Options {
+        std::filesystem::path dataDir;    // everything the game writes goes here
+        std::filesystem::path assetsDir;  // pictures, texts, sound recipes
+        uint64_t seed = 1;
+        int screenWidth = 640;
+        int screenHeight = 1136;
+        bool headless = true;
+        bool logToFile = true;            // "brasstide.log" in the data folder
+        bool echoLog = false;             // warnings and errors to stderr too
+    };
+    using SceneBuilder = std::function<void(App&, Scene&)>;
+
+    // Services default to the headless ones; the window passes its own.
+    explicit App(Options options, std::unique_ptr<AudioDevice> audio = nullptr,
+                 std::unique_ptr<AppServices> services = nullptr);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Clock clock;
+    Log log;
+    Random random;
+
+    const Options& options() const { return options_; }
+    Scene& scene() { return *scene_; }
+    AudioDevice& audio() { return *audio_; }
+    Input& input() { return input_; }
+    StoredSettings& settings() { return *settings_; }
+    AppServices& Services() { return *services_; }
+    TweenManager& tweens() { return *tweens_; }
+    // The headless runner's "press NAME": clicked during the next frame's UI step.
+    void QueuePress(std::string name) { pendingPresses_.push_back(std::move(name)); }
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height);
+
+    // Scenes are authored in code and registered by name.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool LoadSceneNow(const std::string& name);    // replaces the scene at once
+    void LoadSceneAsync(const std::string& name);  // replaces it at the end of this frame
+    bool SceneLoadPending() const { return !pendingScene_.empty(); }
+    const std::string& SceneName() const { return sceneName_; }
+
+    // One frame of dt game seconds (windowed), or frame number n of a fixed-rate run (headless).
+    void Frame(double dt);
+    void FixedFrame(uint64_t frame, double fps);
+
+    // Going to the background and back; real and device time may be advanced in between.
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused_; }
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // Ends the run as closing the game does: quit notices and OnDisable for everything (the table
+    // saves here); the objects stay readable for a final state dump until Shutdown frees them.
+    void BeginShutdown();
+    void Shutdown();
+
+    // Hooks the frame loop calls between its steps (the window adds rendering here).
+    std::function<void()> onGuiPass;
+
+private:
+    void RunFrame();
+    void FinishSceneLoad();
+
+    Options options_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<AppServices> services_;
+    std::unique_ptr<StoredSettings> settings_;
+    Input input_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::vector<std::string> pendingPresses_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    int screenWidth_;
+    int screenHeight_;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool closing_ = false;
+    bool shutDown_ = false;
+};
+
+}  // namespace bt

@@ -1,0 +1,28 @@
+// The player's prize collection: ten sets of four piece counts. It outlives a reload of the table
+// scene (held by the prize manager's static field) and is saved with the table.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace bt::game {
+
+struct PrizeSubTypelist {
+    int32_t SubType1List = 0;
+    int32_t SubType2List = 0;
+    int32_t SubType3List = 0;
+    int32_t SubType4List = 0;
+
+    int32_t* Count(int piece);  // 0-based piece; null outside 0..3
+    const int32_t* Count(int piece) const { return const_cast<PrizeSubTypelist*>(this)->Count(piece); }
+};
+
+struct PrizeRootTypeList {
+    std::vector<PrizeSubTypelist> SubTypeList;
+    PrizeRootTypeList() { Pad(); }
+    void Pad() {  // ten sets at least, as every reader indexes 0..9
+        while (SubTypeList.size() < 10) SubTypeList.emplace_back();
+    }
+};
+
+}  // namespace bt::game

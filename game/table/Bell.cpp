@@ -1,0 +1,70 @@
+// The charge lives in the indicator image (clamped by it); nothing of the bell is saved.
+#include "game/table/Bell.h"
+
+#include "engine/gui/Image.h"
+#include "engine/platform/App.h"
+#include "game/table/GameManager.h"
+#include "game/table/SoundManager.h"
+
+namespace bt::game {
+
+void Bell::Awake() {
+    gameManager = scene().FindObjectOfType<GameManager>();
+    if (!gameManager) log().Error("GameManager is not found!");
+    if (!Indicator) log().Error("Indicator is not assigned!");
+    OriginalSize = transform().localScale;
+    animNumber = 1;
+    Flag = false;
+}
+
+float Bell::Charge() const { return Indicator ? Indicator->FillAmount() : 0.0f; }
+
+void Bell::Decrement() {
+    Image* indicator = Indicator.Get();
+    if (!indicator || indicator->FillAmount() == 1.0f) return;
+    indicator->SetFillAmount(indicator->FillAmount() +
+                             static_cast<float>(app().clock.DeltaTime()) * SpeedDecrement / 100.0f);
+}
+
+void Bell::Increment() {
+    if (Image* indicator = Indicator.Get()) indicator->SetFillAmount(indicator->FillAmount() - 0.33f);
+}
+
+void Bell::SetPress() {
+    if (Indicator && Charge() >= 0.33f) {
+        if (GameManager* gm = gameManager.Get()) {
+            gm->VibroCollisionCount = 20;
+            gm->VibrateMainBet();
+        }
+        Increment();
+        if (SoundManager::instance) SoundManager::instance->PlayPointSound(SoundType::Sound_Shake, transform().Position());
+    }
+    transform().localScale = OriginalSize;
+}
+
+void Bell::Update() {
+    if (!Indicator) return;
+    float charge = Charge();
+    if (charge >= 0.33f && !Flag) {
+        Flag = true;
+        StartCoroutine(Pulse());
+    } else if (charge < 0.33f && Flag) {
+        StopAllCoroutines();
+        Flag = false;
+    }
+}
+
+Task Bell::Pulse() {
+    while (Flag) {
+        co_await WaitSeconds{0.35};
+        if (animNumber == 1) {
+            transform().localScale = transform().localScale / 1.2f;
+            animNumber = 2;
+        } else if (animNumber == 2) {
+            transform().localScale = OriginalSize;
+            animNumber = 1;
+        }
+    }
+}
+
+}  // namespace bt::game

@@ -1,0 +1,38 @@
+// Runs every frame over the coin list of the table controller on the same object.
+#include "game/table/CoinWarden.h"
+
+#include <cmath>
+
+#include "engine/physics/Rigidbody.h"
+#include "game/scene/TableLayout.h"
+#include "game/table/CoinBase.h"
+#include "game/table/GameManager.h"
+
+namespace bt::game {
+
+CoinWarden::CoinWarden() : cabinetMin(layout::kCabinetMin), cabinetMax(layout::kCabinetMax) {}
+
+void CoinWarden::Update() {
+    GameManager* gm = gameObject().GetComponent<GameManager>();
+    if (!gm) return;
+    for (CoinBase* coin : gm->Coins()) {
+        if (coin->Gone()) continue;
+        glm::vec3 p = coin->transform().Position();
+        auto* body = coin->gameObject().GetComponent<Rigidbody>();
+        bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && (!body || body->IsFinite());
+        if (!finite) {
+            log().Warning("Coin " + std::string(CoinTypeName(coin->cointType)) +
+                          " had a position that is not a number; removed as lost");
+            coin->Lose();
+            continue;
+        }
+        if (glm::any(glm::lessThan(p, cabinetMin)) || glm::any(glm::greaterThan(p, cabinetMax))) {
+            log().Warning("Coin " + std::string(CoinTypeName(coin->cointType)) + " left the cabinet at (" +
+                          std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+                          "); removed as lost");
+            coin->Lose();
+        }
+    }
+}
+
+}  // namespace bt::game

@@ -1,0 +1,166 @@
+// Input: queued events become per-frame state; quick taps are never lost; touch phases.
+#include "engine/platform/Input.h"
+
+#include <gtest/gtest.h>
+
+namespace bt {
+namespace {
+
+struct MouseState {
+    bool down, held, up;
+};
+
+void ExpectMouse(const Input& in, MouseState want, const char* when) {
+    EXPECT_EQ(in.GetMouseButtonDown(), want.down) << when;
+    EXPECT_EQ(in.GetMouseButton(), want.held) << when;
+    EXPECT_EQ(in.GetMouseButtonUp(), want.up) << when;
+}
+
+TEST(Input, QuickClickShowsDownThenUpInTheNextFrame) {
+    Input in;
+    in.PointerDown({320, 836});
+    in.PointerUp({320, 836});
+    in.BeginFrame();
+    ExpectMouse(in, {true, true, false}, "frame 1");
+    EXPECT_EQ(in.MousePosition(), glm::vec2(320, 836));
+    in.BeginFrame();
+    ExpectMouse(in, {false, false, true}, "frame 2");
+    in.BeginFrame();
+    ExpectMouse(in, {false, false, false}, "frame 3");
+    EXPECT_EQ(in.QueuedEvents(), 0u);
+}
+
+TEST(Input, HeldButtonAndMovesKeepTheirOrder) {
+    Input in;
+    in.PointerDown({1, 1});
+    in.BeginFrame();
+    in.PointerMove({5, 6});
+    in.BeginFrame();
+    ExpectMouse(in, {false, true, false}, "held");
+    EXPECT_EQ(in.MousePosition(), glm::vec2(5, 6));
+    // Up, down, up within one frame: each edge gets its own frame, in order.
+    in.PointerUp({7, 7});
+    in.PointerDown({8, 8});
+    in.PointerUp({9, 9});
+    in.BeginFrame();
+    ExpectMouse(in, {false, false, true}, "up");
+    EXPECT_EQ(in.MousePosition(), glm::vec2(7, 7));
+    in.BeginFrame();
+    ExpectMouse(in, {true, true, false}, "down again");
+    EXPECT_EQ(in.MousePosition(), glm::vec2(8, 8));
+    in.BeginFrame();
+    ExpectMouse(in, {false, false, true}, "up again");
+}
+
+TEST(Input, TouchGoesThroughItsPhases) {
+    Input in;
+    struct Step {
+        void (*feed)(Input&);
+        TouchPhase phase;
+        glm::vec2 position, delta;
+    };
+    const Step steps[] = {
+        {[](Input& i) {
+             i.TouchBegin(3, {10, 20});
+         },
+         TouchPhase::Began,
+         {10, 20},
+         {0, 0}},
+        {[](Input&) {}, TouchPhase::Stationary, {10, 20}, {0, 0}},
+        {[](Input& i) {
+             i.TouchMove(3, {12, 20});
+             i.TouchMove(3, {15, 24});
+         },
+         TouchPhase::Moved,
+         {15, 24},
+         {5, 4}},
+        {[](Input&) {}, TouchPhase::Stationary, {15, 24}, {0, 0}},
+        {[](Input& i) {
+             i.TouchEnd(3, {16, 24});
+         },
+         TouchPhase::Ended,
+         {16, 24},
+         {1, 0}},
+    };
+    int frame = 0;
+    for (const auto& step : steps) {
+        step.feed(in);
+        in.BeginFrame();
+        ++frame;
+        ASSERT_EQ(in.TouchCount(), 1) << "frame " << frame;
+        const Touch& t = in.GetTouch(0);
+        EXPECT_EQ(t.fingerId, 3);
+        EXPECT_EQ(t.phase, step.phase) << "frame " << frame;
+        EXPECT_EQ(t.position, step.position) << "frame " << frame;
+        EXPECT_EQ(t.deltaPosition, step.delta) << "frame " << frame;
+    }
+    in.BeginFrame();
+    EXPECT_EQ(in.TouchCount(), 0) << "an ended touch is listed for one frame";
+}
+
+TEST(Input, TapWithinOneFrameBeginsThenEnds) {
+    Input in;
+    in.TouchBegin(0, {100, 200});
+    in.TouchEnd(0, {100, 200});
+    in.TouchBegin(1, {300, 400});
+    in.TouchEnd(1, {300, 400}, /*canceled=*/true);
+    in.BeginFrame();
+    ASSERT_EQ(in.TouchCount(), 2);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Began);
+    in.BeginFrame();
+    ASSERT_EQ(in.TouchCount(), 2);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Canceled);
+    in.BeginFrame();
+    EXPECT_EQ(in.TouchCount(), 0);
+}
+
+TEST(Input, SameFingerTappingTwiceInOneFrameGivesTwoTaps) {
+    Input in;
+    for (int i = 0; i < 2; ++i) {
+        in.TouchBegin(0, {1.0f + i, 1});
+        in.TouchEnd(0, {1.0f + i, 1});
+    }
+    std::vector<TouchPhase> phases;
+    for (int f = 0; f < 5; ++f) {
+        in.BeginFrame();
+        for (const Touch& t : in.Touches()) phases.push_back(t.phase);
+    }
+    EXPECT_EQ(phases,
+              (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began, TouchPhase::Ended}));
+}
+
+TEST(Input, ChannelsDoNotWaitForEachOther) {
+    Input in;
+    in.PointerDown({0, 0});
+    in.PointerUp({0, 0});
+    in.KeyDown(Key::Escape);
+    in.KeyDown(Key::Escape);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonDown());
+    EXPECT_TRUE(in.EscapeDown()) << "the key is not held up by the mouse";
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(Key::Escape)) << "a second press in the same frame is not lost";
+    EXPECT_TRUE(in.GetMouseButtonUp());
+    in.BeginFrame();
+    EXPECT_FALSE(in.EscapeDown());
+}
+
+TEST(Input, UiConsumedFlagLastsOneFrame) {
+    Input in;
+    in.BeginFrame();
+    in.SetPointerConsumedByUI();
+    EXPECT_TRUE(in.PointerConsumedByUI());
+    in.BeginFrame();
+    EXPECT_FALSE(in.PointerConsumedByUI());
+}
+
+TEST(Input, WindowCoordinatesFlipToBottomLeft) {
+    // The script's "tap 320 300" on a 640x1136 screen.
+    EXPECT_EQ(WindowToScreen({320, 300}, 1136), glm::vec2(320, 836));
+    EXPECT_EQ(WindowToScreen({0, 0}, 1136), glm::vec2(0, 1136));
+}
+
+}  // namespace
+}  // namespace bt
