@@ -1,0 +1,283 @@
+# Play-screen pieces: the bell and its charge ring, tap-bar slots, the level bar, label plates,
+# small icons, badges, the notification switch, rating stars and set markers.
+import math
+from svgkit import (Doc, save, f, poly, star, rounded_star, circle_d, rrect_d, ring_d, arc_pt, sector_d, mix,
+                    lighten, darken, BRASS, GOLD, SILVER, metal_lin, rivet)
+from lettering import letter
+from buttons import round_button, draw_icon
+
+
+def bell_shape():
+    body = "M64 24 Q88 24 90 54 Q92 78 106 88 V92 H22 V88 Q36 78 38 54 Q40 24 64 24 Z"
+    return body
+
+
+def draw_bell(doc, lit=False):
+    pal = BRASS if not lit else GOLD
+    body = bell_shape()
+    doc.open("translate(3 4)")
+    doc.path(body, "#000000", opacity=0.35)
+    doc.close()
+    doc.circle(64, 100, 10, doc.lin([(0, pal[1]), (1, pal[4])]), darken(pal[5], 0.2), 1.5)
+    doc.circle(64, 20, 7, None, pal[3], 4)
+    doc.path(body, doc.lin([(0, pal[4]), (0.22, pal[1]), (0.38, pal[0]), (0.6, pal[2]), (1, pal[5])], 0, 0, 1, 0),
+             darken(pal[5], 0.3), 2)
+    doc.rect(18, 86, 92, 12, 6, doc.lin([(0, pal[3]), (0.3, pal[0]), (0.6, pal[2]), (1, pal[5])], 0, 0, 1, 0),
+             darken(pal[5], 0.3), 2)
+    doc.path("M50 34 Q44 50 44 72", None, "#ffffff", 5, opacity=0.55, extra='stroke-linecap="round"')
+    doc.path("M40 62 Q64 70 88 62", None, pal[5], 2, opacity=0.5)
+
+
+def build_bell():
+    for lit in (False, True):
+        doc = Doc(128, 128, "bell %s" % ("lit, ready to ring" if lit else "idle"))
+        if lit:
+            rays = []
+            for k in range(16):
+                a = k * 22.5
+                rays.append(poly([(64, 62), arc_pt(64, 62, 66, a - 6), arc_pt(64, 62, 66, a + 6)]))
+            doc.circle(64, 62, 62, doc.radu([(0, "#fff6a0", 0.9), (0.75, "#ffc000", 0.45), (1, "#ff9000", 0)], 64, 62, 62))
+            doc.path(" ".join(rays), doc.radu([(0, "#ffffff", 1), (0.7, "#fff0a0", 0.8), (1, "#ffd000", 0)], 64, 62, 66))
+        round_button(doc, 64, 62, 54 if not lit else 48, "#b4202e" if not lit else "#f04a2a")
+        if lit:
+            doc.circle(64, 62, 40, doc.rad([(0, "#fff2a0", 0.8), (1, "#ffd000", 0)]))
+        doc.open("translate(64 62) scale(%s) rotate(%d) translate(-64 -62)" % ("0.74" if not lit else "0.7", -12 if lit else 0))
+        draw_bell(doc, lit)
+        doc.close()
+        if lit:
+            doc.path("M14 40 Q8 58 14 76 M114 40 Q120 58 114 76", None, "#ffffff", 4, opacity=0.95,
+                     extra='stroke-linecap="round"')
+        save(doc, "bell_%s.svg" % ("lit" if lit else "idle"),
+             "Bell button, %s" % ("lit and glowing: charged, pulsing" if lit else "idle: charging"), "128x128")
+    # charge ring: a track and a fill, same geometry, the fill cropped by the game's fill amount
+    doc = Doc(160, 160, "bell charge ring track")
+    doc.path(ring_d(80, 80, 64, 79), doc.lin([(0, BRASS[1]), (0.5, BRASS[3]), (1, BRASS[5])], 0.2, 0, 0.8, 1),
+             extra='fill-rule="evenodd"')
+    doc.path(ring_d(80, 80, 66.5, 76.5), doc.lin([(0, "#100804"), (1, "#3a2418")], 0.2, 0, 0.8, 1),
+             extra='fill-rule="evenodd"')
+    for k in range(3):
+        x1, y1 = arc_pt(80, 80, 66, -90 + k * 120)
+        x2, y2 = arc_pt(80, 80, 77, -90 + k * 120)
+        doc.path("M%s %s L%s %s" % (f(x1), f(y1), f(x2), f(y2)), None, BRASS[1], 2.5)
+    save(doc, "bell_ring_track.svg", "Bell charge ring, empty track with marks at each third (the bell sits inside)",
+         "160x160, centred on the bell")
+    doc = Doc(160, 160, "bell charge ring fill")
+    doc.path(ring_d(80, 80, 67, 76), doc.linu([(0, "#ffe45a"), (0.5, "#ffa21a"), (1, "#ff6a1a")], 0, 4, 0, 156),
+             extra='fill-rule="evenodd"')
+    doc.path(ring_d(80, 80, 72, 75), "#ffffff", opacity=0.4, extra='fill-rule="evenodd"')
+    save(doc, "bell_ring_fill.svg", "Bell charge ring fill (radial fill from the top, clockwise)", "160x160")
+
+
+def build_tap_slots():
+    for free in (True, False):
+        doc = Doc(48, 48, "tap bar slot %s" % ("free" if free else "used"))
+        doc.circle(24, 25.5, 22.5, "#000000", opacity=0.3)
+        doc.circle(24, 24, 22, doc.lin([(0, BRASS[0]), (0.5, BRASS[2]), (1, BRASS[4])], 0.2, 0, 0.8, 1))
+        doc.circle(24, 24, 18, doc.lin([(0, BRASS[5]), (1, BRASS[1])], 0.2, 0, 0.8, 1))
+        if free:
+            doc.circle(24, 24, 16.5, doc.rad([(0, "#fffbe0"), (0.35, "#ffe25a"), (0.8, "#f0a010"), (1, "#a86008")],
+                                             0.45, 0.42, 0.6))
+            doc.path(star(24, 25, 8.5, 3.8), "#c07a0c", opacity=0.6)
+            doc.circle(24, 24, 16.5, doc.rad([(0.6, "#ffffff", 0), (1, "#ffffff", 0.3)]))
+        else:
+            doc.circle(24, 24, 16.5, doc.rad([(0, "#5a4a3a"), (0.7, "#2a2018"), (1, "#140e0a")], 0.5, 0.6, 0.6))
+            doc.path(star(24, 25, 8.5, 3.8), "#000000", opacity=0.3)
+        doc.ellipse(24, 15, 10, 5.5, doc.lin([(0, "#ffffff", 0.7 if free else 0.3), (1, "#ffffff", 0)]))
+        save(doc, "tapslot_%s.svg" % ("free" if free else "used"),
+             "Tap bar slot, %s" % ("free: a lit coin lamp" if free else "used: a dark lamp"), "48x48")
+
+
+def build_level_bar():
+    doc = Doc(400, 48, "level bar frame")
+    for k, op in ((3, 0.1), (1.5, 0.16)):
+        doc.rect(2 - k, 4 - k * 0.5, 396 + 2 * k, 42 + k, 21 + k, "#000000", opacity=op)
+    doc.rect(2, 2, 396, 42, 21, doc.lin([(0, BRASS[0]), (0.35, BRASS[1]), (0.7, BRASS[3]), (1, BRASS[5])]))
+    doc.rect(3, 3, 394, 40, 20, None, doc.lin([(0, "#ffffff", 0.7), (1, "#000000", 0.3)]), 1.5)
+    doc.rect(9, 8, 382, 30, 15, doc.lin([(0, BRASS[5]), (1, BRASS[1])]))
+    doc.rect(10, 9, 380, 28, 14, doc.lin([(0, "#0a0604"), (0.5, "#24160e"), (1, "#3a2618")]))
+    doc.rect(14, 10, 372, 8, 4, "#000000", opacity=0.35)
+    save(doc, "levelbar_frame.svg", "Level bar frame: brass capsule with a dark track; the fill goes at (10,9) size 380x28",
+         "400x48")
+    doc = Doc(380, 28, "level bar fill")
+    doc.rect(0, 0, 380, 28, 14, doc.lin([(0, "#b8ff7a"), (0.45, "#4cd62a"), (1, "#1a8a16")]))
+    doc.rect(8, 3, 364, 9, 4.5, doc.lin([(0, "#ffffff", 0.7), (1, "#ffffff", 0.1)]))
+    stripes = []
+    for k in range(-2, 27):
+        x = k * 16
+        stripes.append(poly([(x, 28), (x + 8, 28), (x + 18, 0), (x + 10, 0)]))
+    doc.open(None, 0.12)
+    doc.path(" ".join(stripes), "#ffffff")
+    doc.close()
+    doc.rect(0.5, 0.5, 379, 27, 13.5, None, "#0a5a0a", 1)
+    save(doc, "levelbar_fill.svg", "Level bar fill: glossy green with light stripes (cropped by the fill amount)", "380x28")
+
+
+def plate(doc, x, y, w, h, socket=True):
+    r = h / 2
+    for k, op in ((3, 0.1), (1.5, 0.16)):
+        doc.rect(x - k, y + 3 - k * 0.5, w + 2 * k, h + k, r + k, "#000000", opacity=op)
+    doc.rect(x, y, w, h, r, doc.lin([(0, BRASS[0]), (0.35, BRASS[1]), (0.7, BRASS[3]), (1, BRASS[5])]))
+    doc.rect(x + 5, y + 5, w - 10, h - 10, r - 5, doc.lin([(0, BRASS[5]), (1, BRASS[1])]))
+    doc.rect(x + 6, y + 6, w - 12, h - 12, r - 6, doc.lin([(0, "#0c0806"), (0.6, "#2a1a12"), (1, "#3e2a1c")]))
+    doc.rect(x + r * 0.6, y + 8, w - r * 1.2, (h - 16) * 0.4, (h - 16) * 0.2,
+             doc.lin([(0, "#ffffff", 0.16), (1, "#ffffff", 0.02)]))
+    if socket:
+        cx, cy = x + r, y + r
+        doc.circle(cx, cy, r - 2, doc.lin([(0, BRASS[0]), (0.5, BRASS[2]), (1, BRASS[4])], 0.2, 0, 0.8, 1))
+        doc.circle(cx, cy, r - 7, doc.lin([(0, BRASS[5]), (1, BRASS[1])], 0.2, 0, 0.8, 1))
+        doc.circle(cx, cy, r - 8, doc.rad([(0, "#3a2a1e"), (1, "#140c08")], 0.5, 0.4, 0.6))
+
+
+def mini_coin(doc, cx, cy, r):
+    doc.circle(cx + r * 0.06, cy + r * 0.12, r, "#000000", opacity=0.35)
+    doc.circle(cx, cy, r, doc.lin([(0, "#fff4b0"), (0.4, "#ffd03a"), (1, "#b8700a")], 0.2, 0, 0.8, 1))
+    teeth = []
+    for k in range(36):
+        a = k * 10
+        teeth.append(poly([arc_pt(cx, cy, r, a - 2.5), arc_pt(cx, cy, r, a + 2.5), arc_pt(cx, cy, r * 0.88, a + 2.5),
+                           arc_pt(cx, cy, r * 0.88, a - 2.5)]))
+    doc.path(" ".join(teeth), "#8a5006", opacity=0.35)
+    doc.circle(cx, cy, r * 0.8, doc.lin([(0, "#b8700a"), (1, "#fff0a0")], 0.2, 0, 0.8, 1))
+    doc.circle(cx, cy, r * 0.72, doc.rad([(0, "#ffe680"), (1, "#e8a020")], 0.4, 0.35, 0.7))
+    doc.path(star(cx, cy + r * 0.04, r * 0.48, r * 0.2), "#b8700a", opacity=0.85)
+    doc.path(star(cx - r * 0.03, cy, r * 0.46, r * 0.19), "#ffe066")
+    doc.ellipse(cx - r * 0.25, cy - r * 0.42, r * 0.4, r * 0.18, "#ffffff", opacity=0.55)
+
+
+def xp_star(doc, cx, cy, R):
+    doc.path(rounded_star(cx + R * 0.05, cy + R * 0.1, R, R * 0.48, 5, -90, 0.15), "#000000", opacity=0.35)
+    doc.path(rounded_star(cx, cy, R, R * 0.48, 5, -90, 0.15), doc.lin([(0, "#a8e8ff"), (0.5, "#2a9ae8"), (1, "#1a4ab0")],
+                                                                       0.2, 0, 0.8, 1), "#0a2050", R * 0.06)
+    doc.path(rounded_star(cx, cy - R * 0.05, R * 0.62, R * 0.3, 5, -90, 0.15), "#ffffff", opacity=0.18)
+
+
+def build_hud():
+    doc = Doc(240, 72, "purse label plate")
+    plate(doc, 4, 4, 232, 62)
+    mini_coin(doc, 35, 35, 21)
+    save(doc, "hud_purse.svg", "Purse label plate with its coin in the left socket; the count is drawn to the right",
+         "240x72")
+    doc = Doc(240, 72, "score label plate")
+    plate(doc, 4, 4, 232, 62)
+    xp_star(doc, 35, 36, 21)
+    save(doc, "hud_score.svg", "Score (XP) label plate with a star in the left socket", "240x72")
+    doc = Doc(240, 72, "plain label plate")
+    plate(doc, 4, 4, 232, 62, socket=False)
+    save(doc, "hud_plate.svg", "Plain label plate (timer, counts)", "240x72")
+    # level badge: number drawn by the game in the middle
+    doc = Doc(112, 112, "level badge")
+    doc.path(rounded_star(57, 60, 54, 40, 12, -90, 0.2), "#000000", opacity=0.3)
+    doc.path(rounded_star(56, 56, 54, 40, 12, -90, 0.2), metal_lin(doc, GOLD))
+    doc.circle(56, 56, 38, doc.lin([(0, BRASS[5]), (1, BRASS[1])], 0.2, 0, 0.8, 1))
+    doc.circle(56, 56, 35, doc.rad([(0, "#5ab8ff"), (0.7, "#1a62c8"), (1, "#0a2a70")], 0.45, 0.35, 0.7))
+    doc.ellipse(56, 38, 24, 12, doc.lin([(0, "#ffffff", 0.5), (1, "#ffffff", 0)]))
+    save(doc, "hud_level_badge.svg", "Level badge: gold rosette with a blue centre; the level number is drawn on it",
+         "112x112")
+    # small icons
+    doc = Doc(64, 64, "coin icon")
+    mini_coin(doc, 31, 31, 28)
+    save(doc, "icon_coin.svg", "Coin icon for the purse label, prices and rewards", "64x64 (drawn 24-64)")
+    doc = Doc(64, 64, "xp star icon")
+    xp_star(doc, 32, 33, 30)
+    letter(doc, "XP", 32, 35, 14, "#ffffff", "#d8f0ff", "#0a2050", sw=2.6, outline_w=1.3, shadow=False)
+    save(doc, "icon_xp.svg", "Star / XP icon", "64x64")
+    doc = Doc(64, 64, "timer icon")
+    doc.circle(33, 37, 25, "#000000", opacity=0.3)
+    doc.rect(26, 3, 12, 7, 2, metal_lin(doc, SILVER), "#2a3040", 1.5)
+    doc.path("M46 12 L52 18", None, "#2a3040", 5, extra='stroke-linecap="round"')
+    doc.path("M46 12 L52 18", None, SILVER[2], 2.5, extra='stroke-linecap="round"')
+    doc.circle(32, 36, 25, metal_lin(doc, SILVER), "#2a3040", 1.5)
+    doc.circle(32, 36, 20, doc.rad([(0, "#ffffff"), (1, "#dfe6ee")]), "#5a6676", 1.5)
+    doc.path(sector_d(32, 36, 0, 19, -90, 30), "#ffb020", opacity=0.55)
+    for k in range(12):
+        x1, y1 = arc_pt(32, 36, 19, k * 30)
+        x2, y2 = arc_pt(32, 36, 16 if k % 3 else 14, k * 30)
+        doc.path("M%s %s L%s %s" % (f(x1), f(y1), f(x2), f(y2)), None, "#2a3040", 1.6)
+    doc.stroke("M32 36 L32 22 M32 36 L41 41", "#c8202e", 3)
+    doc.circle(32, 36, 3, "#2a3040")
+    doc.ellipse(25, 26, 8, 4, "#ffffff", opacity=0.6)
+    save(doc, "icon_timer.svg", "Timer / stopwatch icon (next free coin, daily reward)", "64x64")
+
+
+def build_badges():
+    doc = Doc(64, 64, "free spin badge")
+    doc.circle(32, 34, 29, "#000000", opacity=0.3)
+    doc.circle(32, 32, 29, "#ffffff")
+    doc.circle(32, 32, 25, doc.rad([(0, "#ff7a6a"), (0.7, "#e01a2a"), (1, "#8a0a14")], 0.45, 0.35, 0.7))
+    doc.ellipse(32, 20, 16, 8, doc.lin([(0, "#ffffff", 0.6), (1, "#ffffff", 0)]))
+    save(doc, "badge_free_spin.svg", "Free-spin count badge (red disc, white ring; the count is drawn on it)", "64x64")
+    doc = Doc(48, 48, "check mark")
+    doc.circle(24, 26, 21, "#000000", opacity=0.3)
+    doc.circle(24, 24, 21, "#ffffff")
+    doc.circle(24, 24, 18, doc.rad([(0, "#8af07a"), (0.7, "#28b428"), (1, "#0a6a10")], 0.45, 0.35, 0.7))
+    doc.stroke("M14 25 L21 32 L34 16", "#0a4a0a", 7, opacity=0.5)
+    doc.stroke("M14 24 L21 31 L34 15", "#ffffff", 5)
+    save(doc, "check_mark.svg", "Check mark badge (green disc, white tick)", "48x48")
+    doc = Doc(40, 40, "complete-set marker")
+    doc.circle(20, 21.5, 17, "#000000", opacity=0.3)
+    doc.circle(20, 20, 17, metal_lin(doc, GOLD))
+    doc.circle(20, 20, 13.5, doc.rad([(0, "#fff6b0"), (0.7, "#f0b020"), (1, "#a86008")], 0.45, 0.35, 0.7))
+    doc.path(star(20, 21, 10, 4.3), "#8a4a00", opacity=0.5)
+    doc.path(star(20, 20, 10, 4.3), doc.lin([(0, "#ffffff"), (1, "#ffe680")]))
+    save(doc, "mark_complete.svg", "Complete-set marker (gold medal with a star; up to four per prize row)", "40x40")
+
+
+def build_switch():
+    for on in (True, False):
+        doc = Doc(128, 60, "notification switch %s" % ("on" if on else "off"))
+        doc.rect(3, 6, 122, 52, 26, "#000000", opacity=0.25)
+        doc.rect(2, 2, 124, 52, 26, doc.lin([(0, BRASS[0]), (0.5, BRASS[2]), (1, BRASS[4])]))
+        track = ("#36c22e", "#0a6a10") if on else ("#6a727e", "#2a3038")
+        doc.rect(7, 7, 114, 42, 21, doc.lin([(0, darken(track[0], 0.35)), (0.4, track[0]), (1, lighten(track[0], 0.15))]))
+        doc.rect(10, 8, 108, 10, 5, "#000000", opacity=0.25)
+        if on:
+            letter(doc, "ON", 44, 28, 16, "#ffffff", "#e0ffe0", "#0a4a0a", sw=2.6, outline_w=1.2)
+        else:
+            letter(doc, "OFF", 84, 28, 16, "#ffffff", "#d8dde4", "#1a2028", sw=2.6, outline_w=1.2)
+        kx = 100 if on else 28
+        doc.circle(kx + 1, 31, 21, "#000000", opacity=0.35)
+        doc.circle(kx, 28, 21, metal_lin(doc, SILVER if not on else GOLD))
+        doc.circle(kx, 28, 16, doc.rad([(0, "#ffffff"), (1, "#c8d0da" if not on else "#f0c040")], 0.4, 0.35, 0.7))
+        doc.ellipse(kx - 4, 20, 9, 5, "#ffffff", opacity=0.7)
+        save(doc, "switch_%s.svg" % ("on" if on else "off"), "Notification switch, %s" % ("on" if on else "off"),
+             "128x60")
+
+
+def star_pic(doc, cx, cy, R, full=True):
+    d = rounded_star(cx, cy, R, R * 0.5, 5, -90, 0.12)
+    doc.path(rounded_star(cx + R * 0.04, cy + R * 0.1, R, R * 0.5, 5, -90, 0.12), "#000000", opacity=0.3)
+    if full:
+        doc.path(d, doc.lin([(0, "#fff6a0"), (0.45, "#ffc81a"), (1, "#e07a08")], 0.2, 0, 0.8, 1), "#7a3a00", R * 0.07)
+        for k in range(5):
+            a = -90 + k * 72
+            doc.path(poly([(cx, cy), arc_pt(cx, cy, R * 0.85, a), arc_pt(cx, cy, R * 0.4, a - 36)]), "#ffffff",
+                     opacity=0.25)
+    else:
+        doc.path(d, doc.lin([(0, "#2a2220"), (1, "#5a4c44")], 0.2, 0, 0.8, 1), "#140c08", R * 0.07)
+        doc.path(rounded_star(cx, cy + R * 0.04, R * 0.7, R * 0.35, 5, -90, 0.12), "#000000", opacity=0.3)
+
+
+def build_stars():
+    for full in (True, False):
+        doc = Doc(64, 64, "rating star %s" % ("full" if full else "empty"))
+        star_pic(doc, 32, 34, 29, full)
+        save(doc, "star_%s.svg" % ("full" if full else "empty"), "Rating star, %s" % ("full" if full else "empty"),
+             "64x64")
+    doc = Doc(400, 80, "five star rating row")
+    for k in range(5):
+        star_pic(doc, 40 + k * 80, 42, 35, True)
+    save(doc, "rating_row.svg", "Five-star rating row for the rating prompt", "400x80")
+
+
+def build():
+    build_bell()
+    build_tap_slots()
+    build_level_bar()
+    build_hud()
+    build_badges()
+    build_switch()
+    build_stars()
+
+
+if __name__ == "__main__":
+    build()
