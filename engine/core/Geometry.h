@@ -40,10 +40,27 @@ struct Bounds {
         max = glm::max(max, p);
     }
 
+    bool Intersects(const Bounds& o) const {
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+               max.z >= o.min.z;
+    }
+
+    // Grows every face outward by amount (inward when negative).
+    void Expand(float amount) {
+        min -= glm::vec3(amount);
+        max += glm::vec3(amount);
+    }
+
     // Slab method. A ray starting inside (or on the surface) hits at distance 0; only hits in
     // front of the origin count. The direction need not be normalised: the distance is then in
     // units of its length.
     bool IntersectRay(const Ray& ray, float* distance = nullptr) const {
+        float exit = 0.0f;
+        return IntersectRaySpan(ray, distance, &exit);
+    }
+
+    // The same, giving the stretch of the ray inside the box: [*enter, *exit] with enter >= 0.
+    bool IntersectRaySpan(const Ray& ray, float* enter, float* exit) const {
         float tNear = 0.0f;
         float tFar = std::numeric_limits<float>::infinity();
         for (int axis = 0; axis < 3; ++axis) {
@@ -61,7 +78,8 @@ struct Bounds {
             tFar = std::min(tFar, t1);
             if (tNear > tFar) return false;
         }
-        if (distance) *distance = tNear;
+        if (enter) *enter = tNear;
+        if (exit) *exit = tFar;
         return true;
     }
 };

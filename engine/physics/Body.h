@@ -1,0 +1,53 @@
+// Internal to the physics sources: one Bullet rigid body and the components it stands for.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Geometry.h"
+
+namespace bt {
+class GameObject;
+class Rigidbody;
+}  // namespace bt
+
+namespace bt::physics {
+
+// A collider as part of a body: its shape key and its pose in the body's frame.
+struct Member {
+    Collider* collider = nullptr;
+    ShapeKey key;
+    Pose local;
+    bool trigger = false;
+    bool operator==(const Member& o) const {
+        return collider == o.collider && key == o.key && local == o.local && trigger == o.trigger;
+    }
+};
+
+struct Body {
+    uint64_t key = 0;                // stable id: creation serial of the object, then the part
+    GameObject* object = nullptr;    // pose and event owner: the Rigidbody's or the collider's object
+    Rigidbody* rigidbody = nullptr;  // null: a collider body that follows its transform
+    std::vector<Member> members;     // in key order
+    bool dynamic = false;            // moved by the simulation (else kinematic: follows its transform)
+    bool trigger = false;            // reports contacts, never pushes nor is pushed
+    float builtMass = 0;             // the Rigidbody's mass when built (a change rebuilds)
+    float mass = 0;                  // the mass in use (a bad one is replaced)
+    float thickness = 0;             // thinnest member, for CCD
+    std::unique_ptr<btCompoundShape> compound;  // only when the shape is not one member at the origin
+    std::unique_ptr<btRigidBody> rb;
+    bool inWorld = false;
+    bool nonFinite = false;  // left the simulation because its pose or motion went bad
+    Pose synced;             // the transform pose last read or written
+    Pose applied;            // kinematic: the pose last given to Bullet
+    Pose from, to;           // kinematic: this Step's motion, spread over its ticks
+    bool moving = false;
+    btTransform written;     // dynamic: the Bullet pose last written to the transform
+};
+
+}  // namespace bt::physics
