@@ -1,6 +1,8 @@
 // Collider base: registration with the scene's physics world, world bounds and single-collider rays.
 #include "engine/physics/Collider.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,6 +78,8 @@ std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) c
     probe.setCollisionShape(shape);
     probe.setWorldTransform(ToBt(pose));
     btCollisionWorld::ClosestRayResultCallback result(from, to);
+    // The GJK cast lands within a hair of curved surfaces; the default one stops millimetres short.
+    result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     btTransform fromT = btTransform::getIdentity();
     btTransform toT = btTransform::getIdentity();
     fromT.setOrigin(from);
