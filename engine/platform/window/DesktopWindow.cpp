@@ -1,0 +1,455 @@
+// The SDL2 window and the run loop. Sections: opening; events; the loop; drawing; screenshots.
+#include "engine/platform/window/DesktopWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/App.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/render/gl/FrameTarget.h"
+#include "engine/render/gl/UiRenderer.h"
+
+namespace bt {
+namespace {
+
+constexpr glm::vec2 kReference{640.0f, 1136.0f};  // the portrait layout the game is authored for
+constexpr double kMaxFrameDt = 1.0 / 15.0;         // a longer stall is not replayed as game time
+constexpr float kDesktopShare = 0.9f;              // of the usable desktop height
+
+using SteadyClock = std::chrono::steady_clock;
+
+double Seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+struct DesktopWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Log* log = nullptr;
+    WindowOptions options;
+    bool picturesFromApp = true;
+    int contextSamples = 0;
+    bool swapInterval = false;
+    std::unique_ptr<gl::FrameTarget> frame;
+    std::unique_ptr<gl::UiRenderer> ui;
+    // Run-loop state.
+    std::map<SDL_FingerID, int> fingers;
+    int nextFinger = 0;
+    bool focused = true;
+    bool minimized = false;
+    bool pausedByWindow = false;
+    bool capture = false;
+    double frameMs = 0;   // smoothed, for the overlay
+    double lastDt = 1.0 / 60.0;
+
+    void MakeCurrent() const { SDL_GL_MakeCurrent(window, context); }
+};
+
+// ---- Opening ------------------------------------------------------------------------------
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, Log& log, std::string* error) {
+    std::unique_ptr<DesktopWindow> w(new DesktopWindow());
+    w->impl_ = std::make_unique<Impl>();
+    w->impl_->log = &log;
+    w->impl_->options = options;
+    if (!w->Init(options, error)) return nullptr;
+    return w;
+}
+
+bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    // A real touch also moves the pointer, as phones report it; the mouse never fakes touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+
+    glm::ivec2 size = options.size;
+    if (size.x <= 0 || size.y <= 0) {
+        SDL_Rect usable{0, 0, 1280, 1024};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        const float height = std::min(kReference.y, static_cast<float>(usable.h) * kDesktopShare);
+        size = {static_cast<int>(std::lround(height * kReference.x / kReference.y)), static_cast<int>(height)};
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+    std::string lastError;
+    for (int samples : {options.samples, 0}) {
+        if (samples < 0) continue;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // depth lives in our own targets
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         size.x, size.y, flags);
+        if (impl_->window) impl_->context = SDL_GL_CreateContext(impl_->window);
+        if (impl_->context) {
+            impl_->contextSamples = samples;
+            break;
+        }
+        lastError = SDL_GetError();
+        if (impl_->window) SDL_DestroyWindow(impl_->window);
+        impl_->window = nullptr;
+        if (samples == 0) break;
+    }
+    if (!impl_->context) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no OpenGL 3.3 core context: " + lastError);
+    }
+    impl_->MakeCurrent();
+    if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is needed, the driver offers " +
+                                             std::to_string(epoxy_gl_version() / 10) + "." +
+                                             std::to_string(epoxy_gl_version() % 10));
+    // Adaptive sync first (a late frame tears instead of halving the rate), then plain vsync.
+    if (options.vsync) impl_->swapInterval = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    else SDL_GL_SetSwapInterval(0);
+
+    std::string e;
+    pictures_ = std::make_unique<gl::PictureCache>(*impl_->log);
+    if (!options.picturesFolder.empty()) {
+        pictures_->SetFolder(options.picturesFolder);
+        impl_->picturesFromApp = false;
+    }
+    renderer_ = std::make_unique<gl::Renderer3D>(*impl_->log, *pictures_);
+    impl_->frame = std::make_unique<gl::FrameTarget>();
+    impl_->ui = std::make_unique<gl::UiRenderer>(*impl_->log, *pictures_);
+    if (!renderer_->Init(&e) || !impl_->frame->Init(options.samples, &e) || !impl_->ui->Init(true, &e))
+        return fail("renderer: " + e);
+    impl_->log->Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+DesktopWindow::~DesktopWindow() {
+    if (!impl_) return;
+    if (impl_->context) {
+        impl_->MakeCurrent();
+        // GL objects go while their context is still current.
+        impl_->ui.reset();
+        impl_->frame.reset();
+        renderer_.reset();
+        pictures_.reset();
+        SDL_GL_MakeCurrent(impl_->window, nullptr);
+        SDL_GL_DeleteContext(impl_->context);
+    }
+    if (impl_->window) {
+        SDL_DestroyWindow(impl_->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+glm::ivec2 DesktopWindow::PixelSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 DesktopWindow::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+void DesktopWindow::SetFullscreen(bool on) {
+    if (impl_->options.hidden) return;
+    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool DesktopWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+int DesktopWindow::Samples() const { return impl_->frame->Samples(); }
+
+void DesktopWindow::SetLog(Log& log) {
+    impl_->log = &log;
+    pictures_->SetLog(log);
+    renderer_->SetLog(log);
+    impl_->ui->SetLog(log);
+}
+
+void DesktopWindow::SetPicturesFolder(const std::filesystem::path& folder) {
+    impl_->MakeCurrent();
+    pictures_->SetFolder(folder);
+    impl_->picturesFromApp = false;
+}
+
+// ---- Events -------------------------------------------------------------------------------
+
+// Window points (origin top-left) to the app's screen pixels (origin bottom-left).
+glm::vec2 DesktopWindow::PointToScreen(float x, float y) const {
+    const glm::vec2 pixels(PixelSize()), points(glm::max(WindowSize(), glm::ivec2(1)));
+    const glm::vec2 p = glm::vec2(x, y) * pixels / points;
+    return WindowToScreen(p, static_cast<int>(pixels.y));
+}
+
+void DesktopWindow::SyncScreenSize(App& app) {
+    const glm::ivec2 size = glm::max(PixelSize(), glm::ivec2(1));
+    if (size.x != app.ScreenWidth() || size.y != app.ScreenHeight()) app.SetScreenSize(size.x, size.y);
+    if (auto* services = dynamic_cast<HeadlessAppServices*>(&app.Services())) services->SetScreenSize(size);
+}
+
+void DesktopWindow::UpdatePause(App& app) {
+    Impl& impl = *impl_;
+    // A scripted capture keeps running without focus: there may be no window manager to give it.
+    const bool background = impl.minimized || (!impl.focused && !impl.capture);
+    if (background && !impl.pausedByWindow && !app.Paused()) {
+        impl.pausedByWindow = true;
+        app.Pause();
+    } else if (!background && impl.pausedByWindow) {
+        impl.pausedByWindow = false;
+        app.Resume();
+    }
+}
+
+void DesktopWindow::PumpEvents(App& app) {
+    Impl& impl = *impl_;
+    DesktopWindow& w = *this;
+    SDL_Event e;
+    Input& input = app.input();
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: app.RequestQuit(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: app.RequestQuit(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: SyncScreenSize(app); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: impl.focused = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: impl.focused = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: impl.minimized = !impl.options.hidden; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: impl.minimized = false; break;
+                    default: break;
+                }
+                UpdatePause(app);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.KeyDown(Key::Escape);
+                if (e.key.keysym.sym == SDLK_F11) w.SetFullscreen(!w.Fullscreen());
+                if (e.key.keysym.sym == SDLK_F3) w.SetOverlay(!w.Overlay());
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.PointerDown(PointToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.PointerUp(PointToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                input.PointerMove(PointToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions are 0..1 across the window.
+                const glm::vec2 points(w.WindowSize());
+                const glm::vec2 at = PointToScreen(e.tfinger.x * points.x, e.tfinger.y * points.y);
+                auto it = impl.fingers.find(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (it == impl.fingers.end()) it = impl.fingers.emplace(e.tfinger.fingerId, impl.nextFinger++).first;
+                    input.TouchBegin(it->second, at);
+                } else if (it != impl.fingers.end()) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        input.TouchMove(it->second, at);
+                    } else {
+                        input.TouchEnd(it->second, at);
+                        impl.fingers.erase(it);
+                    }
+                }
+                if (impl.fingers.empty()) impl.nextFinger = 0;
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+// ---- The loop -----------------------------------------------------------------------------
+
+int DesktopWindow::Run(App& app, const RunOptions& options) {
+    Impl& impl = *impl_;
+    impl.MakeCurrent();
+    SetLog(app.log);
+    if (impl.picturesFromApp) pictures_->SetFolder(app.options().assetsDir / "pictures");
+    if (options.fullscreen) SetFullscreen(true);
+    impl.capture = !options.screenshot.empty();
+    impl.focused = true;
+    impl.minimized = false;
+    SyncScreenSize(app);
+
+    SDL_DisplayMode mode{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(impl.window), 0);
+    const double refresh = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                               ? static_cast<double>(mode.refresh_rate)
+                               : 60.0;
+    const double period = 1.0 / refresh;
+    // Without a working vsync (no swap interval, or swaps that return at once, as under Xvfb)
+    // the loop keeps the display's rate itself.
+    bool limiter = !impl.swapInterval;
+    int fastFrames = 0;
+
+    const auto start = SteadyClock::now();
+    auto last = start;
+    auto deadline = start;
+    bool drewOnce = false;
+    for (;;) {
+        PumpEvents(app);
+        const auto now = SteadyClock::now();
+        const double real = Seconds(now - last);
+        last = now;
+        if (app.QuitRequested() || app.Services().QuitRequested()) break;
+
+        if (app.Paused() && drewOnce) {
+            // In the background real time runs on (offline timers), game time does not.
+            app.clock.AdvanceRealTime(real);
+            SDL_WaitEventTimeout(nullptr, 100);
+        } else {
+            double dt = drewOnce ? std::clamp(real, 0.0, kMaxFrameDt) : period;
+            // Frames that took about a whole number of refreshes count as exactly that: a steady
+            // dt keeps coins from shimmering when the clock reading jitters.
+            const double k = std::round(dt / period);
+            if (k >= 1 && std::abs(dt - k * period) < 0.08 * period) dt = k * period;
+            impl.lastDt = dt;
+            app.Frame(dt);
+            Render(app);
+            Present();
+            SDL_GL_SwapWindow(impl.window);
+            drewOnce = true;
+
+            const double took = Seconds(SteadyClock::now() - now);
+            impl.frameMs = impl.frameMs * 0.9 + took * 1000.0 * 0.1;
+            if (!limiter) {
+                fastFrames = took < period * 0.5 ? fastFrames + 1 : 0;
+                limiter = fastFrames > 30;
+            }
+            if (limiter) {
+                deadline += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(period));
+                const auto after = SteadyClock::now();
+                if (deadline < after - std::chrono::milliseconds(50)) deadline = after;  // fell far behind
+                std::this_thread::sleep_until(deadline);
+            }
+        }
+        if (app.QuitRequested() || app.Services().QuitRequested()) break;
+        if (options.seconds > 0 && Seconds(SteadyClock::now() - start) >= options.seconds && drewOnce) break;
+    }
+
+    int code = 0;
+    if (impl.capture) {
+        std::string error;
+        if (!SaveScreenshot(options.screenshot, &error)) {
+            app.log.Error("screenshot: " + error);
+            code = 1;
+        } else {
+            app.log.Info("screenshot: " + options.screenshot.string());
+        }
+    }
+    app.BeginShutdown();
+    app.Shutdown();
+    return code;
+}
+
+// ---- Drawing ------------------------------------------------------------------------------
+
+gl::RenderStats DesktopWindow::Render(App& app) {
+    if (impl_->picturesFromApp && pictures_->Folder().empty())
+        pictures_->SetFolder(app.options().assetsDir / "pictures");
+    return Draw(app.scene(), app.ui().CollectDrawList(), &app);
+}
+
+gl::RenderStats DesktopWindow::Render(const Scene& scene, const std::vector<UiDrawItem>& ui) {
+    return Draw(scene, ui, nullptr);
+}
+
+gl::RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app) {
+    Impl& impl = *impl_;
+    impl.MakeCurrent();
+    const glm::ivec2 size = glm::max(PixelSize(), glm::ivec2(1));
+    std::string error;
+    if (!impl.frame->Resize(size, &error)) {
+        impl.log->Error("renderer: " + error);
+        return {};
+    }
+    impl.frame->BeginScene();
+    gl::RenderStats stats = renderer_->Draw(scene, size);
+    impl.frame->Finish();
+    impl.ui->BeginFrame(size, static_cast<float>(impl.lastDt));
+    impl.ui->Draw(ui);
+    if (overlay_) DrawOverlay(stats, app);
+    impl.ui->EndFrame();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return stats;
+}
+
+void DesktopWindow::DrawOverlay(const gl::RenderStats& stats, App* app) {
+    ImGui::PushFont(impl_->ui->OverlayFont());
+    ImGui::SetNextWindowPos(ImVec2(10, 10));
+    ImGui::Begin("##frame", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    const double ms = impl_->frameMs;
+    ImGui::Text("frame %.1f ms (%.0f fps)", ms, ms > 0 ? 1000.0 / ms : 0.0);
+    if (app) {
+        const PhysicsStats p = app->physics().Stats();
+        ImGui::Text("physics %.2f ms, %d ticks, %zu awake", p.lastStepMs, p.lastTicks, p.awakeBodies);
+    }
+    ImGui::Text("coins %d", stats.coins);
+    ImGui::Text("draw calls %d, sparkles %d", stats.drawCalls, stats.particles);
+    ImGui::End();
+    ImGui::PopFont();
+}
+
+void DesktopWindow::Present() {
+    impl_->MakeCurrent();
+    if (impl_->options.hidden) return;
+    impl_->frame->Present(PixelSize());
+}
+
+// ---- Screenshots --------------------------------------------------------------------------
+
+gl::RgbaImage DesktopWindow::ReadPixels() const {
+    impl_->MakeCurrent();
+    return impl_->frame->ReadPixels();
+}
+
+bool DesktopWindow::SaveScreenshot(const std::filesystem::path& path, std::string* error) const {
+    const gl::RgbaImage image = ReadPixels();
+    if (image.width <= 0 || image.height <= 0) {
+        if (error) *error = "nothing drawn yet";
+        return false;
+    }
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+        if (error) *error = "PNG encoding failed";
+        return false;
+    }
+    return WriteFileAtomic(path, png, error);
+}
+
+}  // namespace bt

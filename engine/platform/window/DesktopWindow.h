@@ -1,0 +1,92 @@
+// The desktop front end: an SDL2 window with an OpenGL 3.3 core context, the 3D renderer and
+// the GUI pass, and the run loop that feeds the App its input and frames.
+//
+// Opening needs no App, so main can open the window first (and fall back to a headless run
+// when Open returns null), then build the App at the window's pixel size and call Run.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/gui/UiDrawItem.h"
+#include "engine/render/gl/PictureCache.h"
+#include "engine/render/gl/Renderer3D.h"
+
+struct SDL_Window;
+
+namespace bt {
+
+class App;
+class Log;
+class Scene;
+
+struct WindowOptions {
+    std::string title = "Brass Tide";
+    glm::ivec2 size{0, 0};     // window points; 0 fits the 640x1136 portrait to the desktop
+    bool fullscreen = false;   // desktop-sized, toggled by F11 at any time
+    bool hidden = false;       // never shown: offscreen drawing for tests and benchmarks
+    bool vsync = true;
+    int samples = 4;           // multisampling; fewer (or none) when the driver refuses
+    std::filesystem::path picturesFolder;  // empty: the App's assets folder + "pictures" at Run
+};
+
+class DesktopWindow {
+public:
+    struct RunOptions {
+        double seconds = 0;                 // real seconds to run; 0 runs until closed
+        std::filesystem::path screenshot;   // a PNG of the last frame, written when the run ends
+        bool fullscreen = false;
+    };
+
+    // Null with *error when there is no display or no usable OpenGL 3.3.
+    static std::unique_ptr<DesktopWindow> Open(const WindowOptions& options, Log& log, std::string* error);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Runs the app until it or the window asks to quit (or `seconds` pass), then ends it the
+    // way closing the game does: BeginShutdown, then Shutdown. Returns 0, or 1 when the
+    // screenshot could not be written. The window's log follows the app's log from here on.
+    int Run(App& app, const RunOptions& options);
+
+    // One picture of the app's current state (3D, UI, overlay) without advancing it.
+    gl::RenderStats Render(App& app);
+    // The same for a scene and UI draw list of its own (tests, benchmarks).
+    gl::RenderStats Render(const Scene& scene, const std::vector<UiDrawItem>& ui);
+    void Present();  // the last picture to the screen
+
+    gl::RgbaImage ReadPixels() const;  // the last picture, top row first
+    bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr) const;
+
+    glm::ivec2 PixelSize() const;  // the drawable, in pixels (HiDPI aware)
+    glm::ivec2 WindowSize() const;  // in window points
+    void SetFullscreen(bool on);
+    bool Fullscreen() const;
+    void SetOverlay(bool on) { overlay_ = on; }  // F3
+    bool Overlay() const { return overlay_; }
+    int Samples() const;
+    void SetLog(Log& log);
+    void SetPicturesFolder(const std::filesystem::path& folder);
+    gl::Renderer3D& renderer() { return *renderer_; }
+
+private:
+    DesktopWindow() = default;
+    bool Init(const WindowOptions& options, std::string* error);
+    gl::RenderStats Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app);
+    void DrawOverlay(const gl::RenderStats& stats, App* app);
+    void PumpEvents(App& app);
+    void UpdatePause(App& app);
+    void SyncScreenSize(App& app);
+    glm::vec2 PointToScreen(float x, float y) const;
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<gl::PictureCache> pictures_;
+    std::unique_ptr<gl::Renderer3D> renderer_;
+    bool overlay_ = false;
+};
+
+}  // namespace bt

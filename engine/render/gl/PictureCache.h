@@ -1,0 +1,87 @@
+// Pictures from the assets folder (SVG, rasterised by SDL2_image at the size they are drawn) as
+// textures. Each picture is cached per power-of-two width bucket, so a label drawn a little
+// larger reuses its texture and a picture drawn twice as large gets a sharper one.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace bt {
+class Log;
+}
+
+namespace bt::gl {
+
+// Straight-alpha RGBA8 pixels, top row first.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    glm::u8vec4 At(int x, int y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+// Rasterises an SVG `width` pixels wide (height by its aspect; 0 keeps its own size), or decodes
+// any other format SDL2_image reads at its own size. Nothing, with *error, when it fails.
+std::optional<RgbaImage> LoadPicture(const std::filesystem::path& file, int width, std::string* error);
+
+// The bucket a picture drawn `pixels` wide is rasterised at: the next power of two, 16..2048.
+int PictureBucket(float pixels);
+
+struct PictureTexture {
+    GLuint texture = 0;
+    glm::ivec2 size{0};  // texels
+    float Aspect() const { return size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f; }
+};
+
+class PictureCache {
+public:
+    enum class Use { Screen, Surface };  // UI pictures as authored; sRGB-decoded for lit surfaces
+
+    explicit PictureCache(Log& log) : log_(&log) {}
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+    ~PictureCache();
+
+    void SetLog(Log& log) { log_ = &log; }
+    // The folder holding "<name>.svg" (or .png); changing it drops every texture.
+    void SetFolder(const std::filesystem::path& folder);
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    // The picture for drawing `pixels` wide; null (logged once per name) when it cannot be read.
+    const PictureTexture* Get(std::string_view name, float pixels, Use use);
+    size_t TextureCount() const { return textures_.size(); }
+    void Clear();
+
+private:
+    struct Key {
+        std::string name;
+        int bucket;
+        Use use;
+        bool operator<(const Key& o) const {
+            if (name != o.name) return name < o.name;
+            if (bucket != o.bucket) return bucket < o.bucket;
+            return use < o.use;
+        }
+    };
+    std::optional<std::filesystem::path> FileFor(std::string_view name) const;
+
+    Log* log_;
+    std::filesystem::path folder_;
+    std::map<Key, PictureTexture> textures_;
+    std::set<std::string, std::less<>> failed_;
+};
+
+}  // namespace bt::gl

@@ -1,0 +1,427 @@
+// The 3D pass. Sections: set-up; collecting the scene; batching; shadow pass; lit pass;
+// particles.
+#include "engine/render/gl/Renderer3D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/gl/Shaders.h"
+
+namespace bt::gl {
+namespace {
+
+constexpr float kKeyLightScale = 3.3f;  // a Light of intensity 1 as bright as a cabinet spot
+constexpr int kFlagFace = 1, kFlagEdge = 2, kFlagTile = 4, kFlagShadows = 8;
+constexpr GLint kUnitFace = 0, kUnitEdge = 1, kUnitTile = 2, kUnitShadow = 3;
+
+struct SpriteData {
+    glm::vec4 centerSize;
+    glm::vec4 color;
+    glm::vec4 agePhase;
+};
+
+glm::vec3 SrgbToLinear(glm::vec3 c) {
+    auto f = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return {f(c.r), f(c.g), f(c.b)};
+}
+
+void GrowBuffer(GLuint buffer, size_t bytes, size_t* capacity) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > *capacity) *capacity = std::max(bytes, *capacity * 2);
+    // Orphaning lets the driver hand out fresh memory while last frame's draws still read.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(*capacity), nullptr, GL_STREAM_DRAW);
+}
+
+}  // namespace
+
+// ---- Set-up -------------------------------------------------------------------------------
+
+Renderer3D::Renderer3D(Log& log, PictureCache& pictures) : log_(&log), pictures_(&pictures) {}
+
+Renderer3D::~Renderer3D() {
+    GLuint buffers[] = {instanceBuffer_, spriteCorners_, spriteBuffer_};
+    for (GLuint b : buffers)
+        if (b) glDeleteBuffers(1, &b);
+    if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+bool Renderer3D::Init(std::string* error) {
+    std::string e;
+    if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, &e) ||
+        !shadowProgram_.Build(shaders::kShadowVertex, shaders::kShadowFragment, &e) ||
+        !spriteProgram_.Build(shaders::kSpriteVertex, shaders::kSpriteFragment, &e) ||
+        !backdropProgram_.Build(shaders::kFullScreenVertex, shaders::kBackdropFragment, &e)) {
+        if (error) *error = "3D shaders: " + e;
+        return false;
+    }
+    box_.Upload(BuildBox());
+    cylinder_.Upload(BuildCylinder(cylinderSegments));
+    plane_.Upload(BuildPlane());
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteCorners_);
+    glGenBuffers(1, &spriteBuffer_);
+    glBindVertexArray(spriteVao_);
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, spriteCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+
+    meshProgram_.Use();
+    glUniform1i(meshProgram_.Uniform("uFaceTex"), kUnitFace);
+    glUniform1i(meshProgram_.Uniform("uEdgeTex"), kUnitEdge);
+    glUniform1i(meshProgram_.Uniform("uTileTex"), kUnitTile);
+    glUniform1i(meshProgram_.Uniform("uShadowMap"), kUnitShadow);
+    glUseProgram(0);
+    return true;
+}
+
+bool Renderer3D::EnsureShadowMap() {
+    if (shadowTexture_ && shadowTextureSize_ == shadowMapSize) return true;
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    shadowTextureSize_ = shadowMapSize;
+    if (!ok) log_->Warning("renderer: shadow map framebuffer incomplete; drawing without shadows");
+    return ok;
+}
+
+const Renderer3D::Look& Renderer3D::LookFor(const std::string& material) {
+    // A handful of materials: a short list beats a map, and pointers into it stay put.
+    for (const auto& [name, look] : looks_)
+        if (name == material) return *look;
+    auto look = std::make_unique<Look>();
+    if (!FindMaterial(material, &look->look) && warned_.insert(material).second)
+        log_->Warning("renderer: unknown material \"" + material + "\", drawn neutral grey");
+    look->linearColor = SrgbToLinear(look->look.color);
+    look->coin = material.rfind("coin_", 0) == 0;
+    looks_.emplace_back(material, std::move(look));
+    return *looks_.back().second;
+}
+
+const GpuMesh& Renderer3D::MeshFor(MeshShape shape, const std::string& customName) {
+    switch (shape) {
+        case MeshShape::Box: return box_;
+        case MeshShape::Cylinder: return cylinder_;
+        case MeshShape::Plane: return plane_;
+        case MeshShape::Custom: break;
+    }
+    if (warned_.insert("mesh:" + customName).second)
+        log_->Warning("renderer: no mesh named \"" + customName + "\", drawn as a box");
+    return box_;
+}
+
+// ---- Collecting the scene -----------------------------------------------------------------
+
+void Renderer3D::Collect(const Scene& scene, const Camera& camera, RenderStats& stats) {
+    opaque_.clear();
+    translucent_.clear();
+    haveBounds_ = false;
+    const glm::mat4 view = camera.ViewMatrix();
+    for (const MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled || !r->visible) continue;
+        const Look& look = LookFor(r->material);
+        MeshShape shape = r->shape;
+        if (shape == MeshShape::Custom) {
+            MeshFor(shape, r->mesh);  // warns once; drawn as a box
+            shape = MeshShape::Box;
+        }
+        const glm::mat4 model = r->transform().LocalToWorld() * glm::translate(glm::mat4(1.0f), r->offset) *
+                                glm::scale(glm::mat4(1.0f), r->size);
+        Item item{&look, shape, {model, r->tint}, -(view * model[3]).z, r->castShadows && look.look.castShadows};
+        ++stats.instances;
+        if (look.coin) ++stats.coins;
+        if (look.look.opacity < 1.0f || r->tint.a < 1.0f) {
+            translucent_.push_back(item);
+            continue;
+        }
+        // The box around the transformed unit cube, for fitting the shadow map.
+        const glm::vec3 c(model[3]);
+        const glm::vec3 half =
+            (glm::abs(glm::vec3(model[0])) + glm::abs(glm::vec3(model[1])) + glm::abs(glm::vec3(model[2]))) * 0.5f;
+        if (!haveBounds_) {
+            boundsMin_ = c - half;
+            boundsMax_ = c + half;
+            haveBounds_ = true;
+        } else {
+            boundsMin_ = glm::min(boundsMin_, c - half);
+            boundsMax_ = glm::max(boundsMax_, c + half);
+        }
+        opaque_.push_back(item);
+    }
+}
+
+// ---- Batching -----------------------------------------------------------------------------
+
+void Renderer3D::BuildBatches() {
+    stream_.clear();
+    opaqueBatches_.clear();
+    translucentBatches_.clear();
+    auto key = [](const Item& i) { return std::make_tuple(i.look, static_cast<int>(i.shape), i.castShadows); };
+    std::stable_sort(opaque_.begin(), opaque_.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    // Glass goes far to near; neighbours with the same look still share a draw.
+    std::stable_sort(translucent_.begin(), translucent_.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    auto batch = [&](const std::vector<Item>& items, std::vector<Batch>& out) {
+        for (const Item& i : items) {
+            if (out.empty() || key(i) != std::make_tuple(out.back().look, static_cast<int>(out.back().shape),
+                                                         out.back().castShadows))
+                out.push_back({i.look, i.shape, stream_.size(), 0, i.castShadows});
+            stream_.push_back(i.instance);
+            ++out.back().count;
+        }
+    };
+    batch(opaque_, opaqueBatches_);
+    batch(translucent_, translucentBatches_);
+    if (stream_.empty()) return;
+    const size_t bytes = stream_.size() * sizeof(InstanceData);
+    GrowBuffer(instanceBuffer_, bytes, &instanceCapacity_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), stream_.data());
+}
+
+// ---- Shadow pass --------------------------------------------------------------------------
+
+glm::mat4 Renderer3D::FitLight(const glm::vec3& direction, float* texelWorld) const {
+    const glm::vec3 center = (boundsMin_ + boundsMax_) * 0.5f;
+    const float radius = glm::length(boundsMax_ - boundsMin_) * 0.5f + 1.0f;
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAtRH(center - direction * radius * 2.0f, center, up);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner{(i & 1) ? boundsMax_.x : boundsMin_.x, (i & 2) ? boundsMax_.y : boundsMin_.y,
+                               (i & 4) ? boundsMax_.z : boundsMin_.z};
+        const glm::vec3 p(view * glm::vec4(corner, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    *texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowMapSize);
+    // Eye space looks down -z: near and far are the negated z range.
+    return glm::orthoRH_NO(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.5f, -lo.z + 0.5f) * view;
+}
+
+void Renderer3D::DrawShadows(const glm::mat4& lightViewProj, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadowProgram_.Use();
+    glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    for (const Batch& b : opaqueBatches_) {
+        if (!b.castShadows) continue;
+        const GpuMesh& mesh = MeshFor(b.shape, {});
+        mesh.BindInstances(instanceBuffer_, b.first * sizeof(InstanceData));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// ---- Lit pass -----------------------------------------------------------------------------
+
+void Renderer3D::UseLook(const Look& look, bool shadows) {
+    const MaterialLook& m = look.look;
+    const GLuint p = meshProgram_.id();
+    glUniform3fv(glGetUniformLocation(p, "uColor"), 1, glm::value_ptr(look.linearColor));
+    glUniform1f(glGetUniformLocation(p, "uMetallic"), m.metallic);
+    glUniform1f(glGetUniformLocation(p, "uRoughness"), m.roughness);
+    glUniform1f(glGetUniformLocation(p, "uOpacity"), m.opacity);
+    glUniform1f(glGetUniformLocation(p, "uEmissive"), m.emissive);
+    glUniform1f(glGetUniformLocation(p, "uClearcoat"), m.clearcoat);
+    glUniform1f(glGetUniformLocation(p, "uBump"), m.bump);
+    glUniform1f(glGetUniformLocation(p, "uEdgeRepeats"), m.edgeRepeats);
+    glUniform1f(glGetUniformLocation(p, "uTileScale"), m.tileSize);
+    int flags = shadows ? kFlagShadows : 0;
+    auto bind = [&](const std::string& name, float pixels, GLint unit, int flag) {
+        if (name.empty()) return;
+        const PictureTexture* t = pictures_->Get(name, pixels, PictureCache::Use::Surface);
+        if (!t) return;
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, t->texture);
+        flags |= flag;
+    };
+    bind(m.facePicture, 512, kUnitFace, kFlagFace);
+    bind(m.edgePicture, 512, kUnitEdge, kFlagEdge);
+    bind(m.tilePicture, 1024, kUnitTile, kFlagTile);
+    glUniform1i(glGetUniformLocation(p, "uFlags"), flags);
+}
+
+void Renderer3D::DrawMeshes(const std::vector<Batch>& batches, RenderStats& stats) {
+    const bool shadows = shadowTexture_ != 0 && haveBounds_;
+    for (const Batch& b : batches) {
+        UseLook(*b.look, shadows);
+        const GpuMesh& mesh = MeshFor(b.shape, {});
+        mesh.BindInstances(instanceBuffer_, b.first * sizeof(InstanceData));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++stats.drawCalls;
+    }
+}
+
+void Renderer3D::DrawBackdrop(glm::ivec2 viewport, RenderStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    backdropProgram_.Use();
+    glUniform1f(backdropProgram_.Uniform("uAspect"),
+                static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1)));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
+    RenderStats stats;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawBackdrop(viewport, stats);
+
+    Camera* camera = Camera::Main(scene);
+    particles_.Update(scene, scene.Time());
+    if (!camera) {
+        glBindVertexArray(0);
+        glUseProgram(0);
+        return stats;
+    }
+    Collect(scene, *camera, stats);
+    BuildBatches();
+    stats.groups = static_cast<int>(opaqueBatches_.size() + translucentBatches_.size());
+
+    glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
+    glm::vec3 lightColor(1.0f, 0.95f, 0.85f);
+    for (const Light* light : scene.FindObjectsOfType<Light>()) {
+        if (!light->enabled) continue;
+        lightDir = glm::normalize(light->transform().Forward());
+        lightColor = light->color * light->intensity;
+        break;
+    }
+    lightColor *= kKeyLightScale;
+
+    float texelWorld = 0.05f;
+    glm::mat4 lightViewProj(1.0f);
+    const bool shadows = haveBounds_ && EnsureShadowMap();
+    if (shadows) {
+        lightViewProj = FitLight(lightDir, &texelWorld);
+        DrawShadows(lightViewProj, stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, viewport.x, viewport.y);
+    }
+
+    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
+    const glm::mat4 view = camera->ViewMatrix();
+    const glm::mat4 viewProj = camera->ProjectionMatrix(aspect) * view;
+    const glm::vec3 cameraPos = camera->transform().Position();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the camera's mirrored view turns outward faces clockwise
+    meshProgram_.Use();
+    const GLuint p = meshProgram_.id();
+    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform1f(glGetUniformLocation(p, "uShadowOffset"), texelWorld * 1.5f);
+    glUniform3fv(glGetUniformLocation(p, "uCameraPos"), 1, glm::value_ptr(cameraPos));
+    const glm::vec3 toLight = -lightDir;
+    glUniform3fv(glGetUniformLocation(p, "uLightDir"), 1, glm::value_ptr(toLight));
+    glUniform3fv(glGetUniformLocation(p, "uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform1f(glGetUniformLocation(p, "uAmbient"), 1.0f);
+    const float texel = 1.0f / static_cast<float>(shadowMapSize);
+    glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
+    glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+
+    DrawMeshes(opaqueBatches_, stats);
+    if (!translucentBatches_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied: reflections stay bright
+        glDepthMask(GL_FALSE);
+        DrawMeshes(translucentBatches_, stats);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    DrawParticles(viewProj, view, static_cast<float>(scene.Time()), stats);
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    return stats;
+}
+
+// ---- Particles ----------------------------------------------------------------------------
+
+void Renderer3D::DrawParticles(const glm::mat4& viewProj, const glm::mat4& view, float time, RenderStats& stats) {
+    const auto& particles = particles_.Particles();
+    stats.particles = static_cast<int>(particles.size());
+    if (particles.empty()) return;
+    std::vector<SpriteData> sprites;
+    sprites.reserve(particles.size());
+    for (const Particle& p : particles)
+        sprites.push_back({glm::vec4(p.position, p.size), p.color, glm::vec4(p.age / p.life, p.phase, 0, 0)});
+    const size_t bytes = sprites.size() * sizeof(SpriteData);
+    glBindVertexArray(spriteVao_);
+    GrowBuffer(spriteBuffer_, bytes, &spriteCapacity_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sprites.data());
+    const auto stride = static_cast<GLsizei>(sizeof(SpriteData));
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(1 + i);
+        glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(sizeof(glm::vec4) * i));
+        glVertexAttribDivisor(1 + i, 1);
+    }
+    // Camera right and up in world space: the first two rows of the view's rotation.
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    spriteProgram_.Use();
+    glUniformMatrix4fv(spriteProgram_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(spriteProgram_.Uniform("uCameraRight"), 1, glm::value_ptr(right));
+    glUniform3fv(spriteProgram_.Uniform("uCameraUp"), 1, glm::value_ptr(up));
+    glUniform1f(spriteProgram_.Uniform("uTime"), time);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(sprites.size()));
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace bt::gl

@@ -1,0 +1,110 @@
+// The 3D pass: every shown MeshRenderer of a scene from its main camera, lit by its key light
+// with a shadow map, then the glass, then the sparkles. Renderers sharing a shape and material
+// go out as one instanced draw, so a table of a thousand coins costs a handful of draw calls.
+//
+// Conventions follow Camera.h (ViewMatrix mirrors z), so what is drawn at a pixel is what
+// Camera::ScreenPointToRay picks there.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlUtil.h"
+#include "engine/render/gl/Materials.h"
+#include "engine/render/gl/Particles.h"
+#include "engine/render/gl/PictureCache.h"
+
+namespace bt {
+class Camera;
+class Log;
+class Scene;
+}  // namespace bt
+
+namespace bt::gl {
+
+struct RenderStats {
+    int drawCalls = 0;  // every draw of the 3D pass, shadow pass included
+    int instances = 0;  // mesh renderers drawn
+    int coins = 0;      // of which with a "coin_" material
+    int particles = 0;
+    int groups = 0;     // distinct shape and material pairs
+};
+
+class Renderer3D {
+public:
+    Renderer3D(Log& log, PictureCache& pictures);
+    ~Renderer3D();
+    Renderer3D(const Renderer3D&) = delete;
+    Renderer3D& operator=(const Renderer3D&) = delete;
+
+    bool Init(std::string* error);
+    void SetLog(Log& log) { log_ = &log; }
+
+    // Draws into the bound framebuffer (colour in linear light, with depth) over `viewport`
+    // pixels; particles advance to the scene's game time.
+    RenderStats Draw(const Scene& scene, glm::ivec2 viewport);
+
+    // Settings a benchmark or a slower machine may turn down.
+    int shadowMapSize = 2048;
+    int cylinderSegments = 48;
+
+private:
+    struct Look {
+        MaterialLook look;
+        glm::vec3 linearColor{0.5f};
+        bool coin = false;
+    };
+    struct Item {
+        const Look* look;
+        MeshShape shape;
+        InstanceData instance;
+        float depth;  // along the view, for sorting glass
+        bool castShadows;
+    };
+    struct Batch {
+        const Look* look;
+        MeshShape shape;
+        size_t first;  // into the instance stream
+        size_t count;
+        bool castShadows;
+    };
+
+    const Look& LookFor(const std::string& material);
+    const GpuMesh& MeshFor(MeshShape shape, const std::string& customName);
+    void Collect(const Scene& scene, const Camera& camera, RenderStats& stats);
+    void BuildBatches();
+    void DrawShadows(const glm::mat4& lightViewProj, RenderStats& stats);
+    void DrawMeshes(const std::vector<Batch>& batches, RenderStats& stats);
+    void DrawParticles(const glm::mat4& viewProj, const glm::mat4& view, float time, RenderStats& stats);
+    void DrawBackdrop(glm::ivec2 viewport, RenderStats& stats);
+    glm::mat4 FitLight(const glm::vec3& direction, float* texelWorld) const;
+    void UseLook(const Look& look, bool shadows);
+    bool EnsureShadowMap();
+
+    Log* log_;
+    PictureCache* pictures_;
+    GlProgram meshProgram_, shadowProgram_, spriteProgram_, backdropProgram_;
+    GpuMesh box_, cylinder_, plane_;
+    GLuint instanceBuffer_ = 0, spriteVao_ = 0, spriteCorners_ = 0, spriteBuffer_ = 0, emptyVao_ = 0;
+    size_t instanceCapacity_ = 0, spriteCapacity_ = 0;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowTextureSize_ = 0;
+
+    std::vector<std::pair<std::string, std::unique_ptr<Look>>> looks_;
+    std::set<std::string, std::less<>> warned_;
+    std::vector<Item> opaque_, translucent_;
+    std::vector<InstanceData> stream_;
+    std::vector<Batch> opaqueBatches_, translucentBatches_;
+    glm::vec3 boundsMin_{0.0f}, boundsMax_{0.0f};
+    bool haveBounds_ = false;
+    ParticleField particles_;
+};
+
+}  // namespace bt::gl

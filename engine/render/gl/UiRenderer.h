@@ -1,0 +1,88 @@
+// The GUI pass: the retained UI's draw list (pictures, plain blocks, fills, labels) drawn with
+// Dear ImGui over the finished 3D picture, plus any immediate-mode ImGui between BeginFrame
+// and EndFrame (the frame-time overlay). Labels use TTF faces from Debian's font packages,
+// baked at a few sizes and scaled down to the size asked for.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/gui/UiDrawItem.h"
+#include "engine/render/gl/PictureCache.h"
+
+struct ImFont;
+struct ImGuiContext;
+
+namespace bt {
+class Log;
+}
+
+namespace bt::gl {
+
+// The first installed face of the bold display family or the regular (Cyrillic-covering) one.
+std::optional<std::filesystem::path> FindUiFont(bool bold);
+
+// A label broken into lines at a chosen size. Line boxes are `size` high, stacked from the top.
+struct TextLine {
+    size_t begin = 0;  // byte range in the text
+    size_t end = 0;
+    float width = 0;   // pixels at the chosen size
+};
+struct TextLayout {
+    float size = 0;
+    std::vector<TextLine> lines;
+    float Height() const { return size * static_cast<float>(lines.size()); }
+    float Width() const;
+};
+
+// Breaks `text` at newlines and, when wrapWidth > 0, at word boundaries so lines fit (a single
+// word wider than the line gets a line of its own, cut between characters).
+TextLayout LayoutLines(const ImFont& font, std::string_view text, float size, float wrapWidth);
+// The item's lines, shrunk under best fit from fontSize down to minFontSize until they fit.
+TextLayout LayoutLabel(const ImFont& font, const UiDrawItem& item);
+// Top-left of each line in ImGui's frame (origin top-left) for the item's alignment.
+std::vector<glm::vec2> PlaceLines(const TextLayout& layout, const UiDrawItem& item, float screenHeight);
+
+class UiRenderer {
+public:
+    UiRenderer(Log& log, PictureCache& pictures);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Creates the ImGui context and fonts; `withGl` also sets up its OpenGL 3 backend (tests of
+    // layout alone pass false).
+    bool Init(bool withGl, std::string* error);
+    void SetLog(Log& log) { log_ = &log; }
+
+    void BeginFrame(glm::ivec2 screenPixels, float dt);
+    void Draw(const std::vector<UiDrawItem>& items);
+    void EndFrame();  // into the bound framebuffer
+
+    // The baked face nearest above `size` (or the largest one); never null after Init.
+    ImFont* FontFor(bool bold, float size) const;
+    ImFont* OverlayFont() const;
+
+private:
+    void DrawImage(const UiDrawItem& item);
+    void DrawText(const UiDrawItem& item);
+
+    Log* log_;
+    PictureCache* pictures_;
+    ImGuiContext* context_ = nullptr;
+    bool gl_ = false;
+    glm::vec2 screen_{0.0f};
+    struct Face {
+        ImFont* font;
+        float size;
+        bool bold;
+    };
+    std::vector<Face> faces_;
+};
+
+}  // namespace bt::gl
