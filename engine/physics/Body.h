@@ -24,8 +24,10 @@ struct Member {
     ShapeKey key;
     Pose local;
     bool trigger = false;
+    GameObject* parent = nullptr;  // the collider object's parent when built: a new one may mean a new body
     bool operator==(const Member& o) const {
-        return collider == o.collider && key == o.key && local == o.local && trigger == o.trigger;
+        return collider == o.collider && key == o.key && local == o.local && trigger == o.trigger &&
+               parent == o.parent;
     }
 };
 

@@ -142,7 +142,10 @@ struct WorldImpl {
     std::vector<Collider*> colliders;    // enabled colliders of this scene
     std::vector<Rigidbody*> rigidbodies;  // enabled bodies of this scene
     std::map<uint64_t, std::unique_ptr<Body>> bodies;
-    bool dirty = true;  // membership may have changed since the last Reconcile
+    std::vector<Body*> order;           // the same bodies in key order, for the per-tick walks
+    std::vector<Collider*> shapeless;   // enabled colliders whose shape could not be built
+    bool dirty = true;          // membership may have changed since the last Reconcile
+    bool contactsFresh = true;  // bodies were built or moved by hand since the last contact pass
     double accumulator = 0;
     std::vector<PairKey> touching;  // sorted
     PhysicsStats stats;
@@ -196,13 +199,17 @@ struct WorldImpl {
             Plan& p = plans[key];
             p.key = key;
             p.object = &c->gameObject();
-            p.members.push_back({c, c->builtKey_, Pose{}, c->isTrigger});
+            p.members.push_back({c, c->builtKey_, Pose{}, c->isTrigger, c->gameObject().Parent()});
             p.trigger = c->isTrigger;
             p.solid = !c->isTrigger;
         };
         std::vector<std::pair<uint64_t, Collider*>> triggersOnBodies;
+        shapeless.clear();
         for (auto& [key, c] : sorted) {
-            if (!EnsureShape(*c)) continue;
+            if (!EnsureShape(*c)) {
+                shapeless.push_back(c);
+                continue;
+            }
             Rigidbody* owner = c->AttachedRigidbody();
             if (owner && owner->world_ != &this->owner) owner = nullptr;
             auto plan = owner ? plans.find(RigidbodyKey(*owner)) : plans.end();
@@ -211,7 +218,8 @@ struct WorldImpl {
             } else if (c->isTrigger) {
                 triggersOnBodies.emplace_back(key, c);
             } else {
-                plan->second.members.push_back({c, c->builtKey_, LocalPose(*c, *plan->second.object), false});
+                plan->second.members.push_back(
+                    {c, c->builtKey_, LocalPose(*c, *plan->second.object), false, c->gameObject().Parent()});
                 plan->second.solid = true;
             }
         }
@@ -222,7 +230,7 @@ struct WorldImpl {
             if (p.solid) {
                 alone(key, c);
             } else {
-                p.members.push_back({c, c->builtKey_, LocalPose(*c, *p.object), true});
+                p.members.push_back({c, c->builtKey_, LocalPose(*c, *p.object), true, c->gameObject().Parent()});
                 p.trigger = true;
             }
         }
@@ -260,7 +268,7 @@ struct WorldImpl {
     // True when a body's object or a member's object was marked for destruction since the last
     // Reconcile: it must leave before the next tick.
     bool AnyMarked() const {
-        for (const auto& [key, b] : bodies) {
+        for (const Body* b : order) {
             if (b->object->MarkedForDestroy()) return true;
             for (const Member& m : b->members)
                 if (m.collider->gameObject().MarkedForDestroy()) return true;
@@ -339,7 +347,11 @@ struct WorldImpl {
             b.nonFinite = true;
             b.rigidbody->nonFinite_ = true;
         }
+        order.insert(std::lower_bound(order.begin(), order.end(), &b,
+                                      [](const Body* x, const Body* y) { return x->key < y->key; }),
+                     &b);
         bodies.emplace(b.key, std::move(owned));
+        contactsFresh = true;
     }
 
     void ApplyMaterial(Body& b) {
@@ -387,6 +399,8 @@ struct WorldImpl {
             r->body_ = nullptr;
         }
         for (const Member& m : b.members) m.collider->body_ = nullptr;
+        order.erase(std::remove(order.begin(), order.end(), &b), order.end());
+        contactsFresh = true;
         bodies.erase(b.key);
     }
 
@@ -403,7 +417,7 @@ struct WorldImpl {
     // Transforms moved by the game since the last Step: dynamic bodies jump there, the others
     // glide there over this Step's ticks.
     void ReadPoses(int ticks) {
-        for (auto& [key, bp] : bodies) {
+        for (Body* bp : order) {
             Body& b = *bp;
             if (!b.inWorld) continue;
             Pose current = ReadPose(b);
@@ -419,6 +433,7 @@ struct WorldImpl {
                 b.rb->activate(true);
                 b.written = t;
                 b.synced = current;
+                contactsFresh = true;
             } else if (ticks > 0 && Finite(current)) {
                 b.from = b.applied;
                 b.to = current;
@@ -428,8 +443,11 @@ struct WorldImpl {
         }
     }
 
-    void BeforeTick(int tick, int ticks) {
-        for (auto& [key, bp] : bodies) {
+    // The tick's kinematic poses and pending pushes. True when contacts may change this tick:
+    // something is awake or gliding, or bodies came or went.
+    bool BeforeTick(int tick, int ticks) {
+        bool active = contactsFresh;
+        for (Body* bp : order) {
             Body& b = *bp;
             if (!b.inWorld) continue;
             btRigidBody& rb = *b.rb;
@@ -438,16 +456,12 @@ struct WorldImpl {
                     if (rb.getActivationState() != DISABLE_DEACTIVATION) rb.forceActivationState(DISABLE_DEACTIVATION);
                     b.applied = Interpolate(b.from, b.to, float(tick + 1) / float(ticks));
                     rb.setWorldTransform(ToBt(b.applied));
+                    active = true;
                 } else if (rb.getActivationState() != ISLAND_SLEEPING) {
                     rb.setLinearVelocity(btVector3(0, 0, 0));
                     rb.setAngularVelocity(btVector3(0, 0, 0));
                     rb.forceActivationState(ISLAND_SLEEPING);
                 }
-                continue;
-            }
-            if (!Finite(rb.getWorldTransform()) || !Finite(rb.getLinearVelocity()) ||
-                !Finite(rb.getAngularVelocity())) {
-                LeaveNonFinite(b);
                 continue;
             }
             const Rigidbody& r = *b.rigidbody;
@@ -456,22 +470,51 @@ struct WorldImpl {
                 rb.applyCentralForce(ToBt(force));
                 rb.activate();
             }
+            if (rb.getActivationState() == ISLAND_SLEEPING) continue;  // checked when it fell asleep
+            if (!Finite(rb.getWorldTransform()) || !Finite(rb.getLinearVelocity()) ||
+                !Finite(rb.getAngularVelocity())) {
+                LeaveNonFinite(b);
+                continue;
+            }
+            active = true;
         }
+        return active;
     }
 
     void AfterTick() {
-        for (auto& [key, bp] : bodies) {
+        for (Body* bp : order) {
             Body& b = *bp;
             if (!b.inWorld || !b.dynamic) continue;
             const btRigidBody& rb = *b.rb;
+            if (rb.getActivationState() == ISLAND_SLEEPING) continue;
             if (!Finite(rb.getWorldTransform()) || !Finite(rb.getLinearVelocity()) ||
                 !Finite(rb.getAngularVelocity()))
                 LeaveNonFinite(b);
         }
     }
 
+    // Whether anything that shapes the bodies changed without an enable or disable: a collider's
+    // size, scale, trigger flag or parent, a part's place under its body, a body's mass or
+    // kind. Materials are applied on the way, as they need no rebuild.
+    bool Changed() {
+        for (Collider* c : shapeless)
+            if (!(c->CurrentKey() == c->builtKey_)) return true;
+        for (Body* b : order) {
+            if (const Rigidbody* r = b->rigidbody)
+                if (r->isKinematic == b->dynamic || r->mass != b->builtMass) return true;
+            for (const Member& m : b->members) {
+                const Collider& c = *m.collider;
+                if (c.isTrigger != m.trigger || c.gameObject().Parent() != m.parent) return true;
+                if (!(c.CurrentKey() == m.key)) return true;
+                if (b->rigidbody && !(LocalPose(c, *b->object) == m.local)) return true;
+            }
+            if (b->rigidbody) ApplyMaterial(*b);
+        }
+        return false;
+    }
+
     void WritePoses() {
-        for (auto& [key, bp] : bodies) {
+        for (Body* bp : order) {
             Body& b = *bp;
             b.moving = false;
             if (!b.inWorld || !b.dynamic) continue;
@@ -496,15 +539,16 @@ struct WorldImpl {
         int ticks = std::min(due, settings.maxTicksPerStep);
         stats.droppedTicks += uint64_t(due - ticks);
 
-        Reconcile();
+        if (dirty || AnyMarked() || Changed()) Reconcile();
         ReadPoses(ticks);
         for (int i = 0; i < ticks; ++i) {
             if (dirty || AnyMarked()) Reconcile();
-            BeforeTick(i, ticks);
+            bool active = BeforeTick(i, ticks);
             world->stepSimulation(btScalar(dt), 1, btScalar(dt));
             AfterTick();
             ++stats.ticks;
-            DeliverStarts(FindStarts());
+            // With everything asleep and still, no contact can start or end.
+            if (active) DeliverStarts(FindStarts());
         }
         if (ticks > 0) {
             for (Rigidbody* r : rigidbodies) {
@@ -565,6 +609,7 @@ struct WorldImpl {
             if (!was) starts.push_back({t.bodyA->object->Ref(), t.bodyB->object->Ref(), t.point});
         }
         touching.swap(next);
+        contactsFresh = false;
         return starts;
     }
 
