@@ -22,6 +22,14 @@ uint64_t SeedFromClock() {
            static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+// Script and autoplay points are top-left screen pixels; input wants bottom-left. The press goes
+// down this frame and comes up on the next, as a quick finger tap does.
+void Tap(App& app, glm::vec2 topLeft) {
+    glm::vec2 p{topLeft.x, static_cast<float>(app.ScreenHeight()) - topLeft.y};
+    app.input().PointerDown(p);
+    app.input().PointerUp(p);
+}
+
 }  // namespace
 
 int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err, RunSummary* summary) {
@@ -42,7 +50,7 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err, RunSu
 
     App::Options ao;
     ao.dataDir = o.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(o.dataDir);
-    ao.assetsDir = FindAssetsFolder();
+    ao.assetsDir = FindAssetsFolder().value_or(std::filesystem::path("assets"));
     ao.seed = o.seed.value_or(SeedFromClock());
     ao.screenWidth = o.width;
     ao.screenHeight = o.height;
@@ -67,11 +75,11 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err, RunSu
                 [&](const auto& c) {
                     using C = std::decay_t<decltype(c)>;
                     if constexpr (std::is_same_v<C, TapCommand>) {
-                        app.input().QueueTap({c.x, static_cast<float>(app.ScreenHeight()) - c.y});
+                        Tap(app, {c.x, c.y});
                     } else if constexpr (std::is_same_v<C, PressCommand>) {
                         app.QueuePress(c.name);
                     } else if constexpr (std::is_same_v<C, KeyCommand>) {
-                        app.input().QueueEscape();
+                        app.input().KeyDown(Key::Escape);
                     } else if constexpr (std::is_same_v<C, BackgroundCommand>) {
                         app.Pause();
                         app.clock.AdvanceRealTime(c.seconds);
@@ -95,7 +103,7 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err, RunSu
             while (static_cast<double>(autoplayTaps + 1) / o.autoplay <= t + 1e-9) {
                 ++autoplayTaps;
                 if (auto p = game::AutoplayTapPoint(app, autoplayRandom))
-                    app.input().QueueTap({p->x, static_cast<float>(app.ScreenHeight()) - p->y});
+                    Tap(app, *p);
             }
         }
 

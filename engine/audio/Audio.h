@@ -41,7 +41,7 @@ private:
 class RecordingAudio final : public AudioDevice {
 public:
     void PlayOneShot(std::string_view cue, const glm::vec3&, float) override { Count(cue); }
-    float CueLength(std::string_view) const override { return 0.0f; }
+    float CueLength(std::string_view cue) const override;  // the recipe's length, as a real device has
     bool Audible() const override { return false; }
 };
 

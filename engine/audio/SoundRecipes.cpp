@@ -1,6 +1,8 @@
 // The synthesiser and the game's cue recipes.
 #include "engine/audio/SoundRecipes.h"
 
+#include "engine/audio/Audio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -636,3 +638,7 @@ std::vector<uint8_t> EncodeWav(std::span<const int16_t> samples, int sampleRate)
 }
 
 }  // namespace bt::audio
+
+namespace bt {
+float RecordingAudio::CueLength(std::string_view cue) const { return audio::CueLength(cue); }
+}  // namespace bt

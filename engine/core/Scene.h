@@ -26,6 +26,7 @@ namespace bt {
 
 class Clock;
 class Log;
+class PhysicsWorld;
 
 class Scene {
 public:
@@ -40,6 +41,9 @@ public:
     Log& log() const { return *log_; }
     Clock& clock() const { return *clock_; }
     double Time() const;  // game time
+    // The physics world colliders and bodies join when enabled; null in scenes without physics.
+    PhysicsWorld* Physics() const { return physics_; }
+    void SetPhysics(PhysicsWorld* world) { physics_ = world; }
 
     // ---- Objects and lookups ------------------------------------------------------------
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -130,6 +134,7 @@ private:
     Clock* clock_;
     Log* log_;
     App* app_;
+    PhysicsWorld* physics_ = nullptr;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order; freed objects leave at the end of a frame

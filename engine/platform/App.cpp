@@ -31,14 +31,24 @@ App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Ap
     }
     settings_ = std::make_unique<StoredSettings>(options_.dataDir, log);
     scene_ = std::make_unique<Scene>(clock, log, this);
+    physics_ = std::make_unique<PhysicsWorld>(*scene_);
+    scene_->SetPhysics(physics_.get());
+    ui_ = std::make_unique<UiSystem>(*scene_, glm::vec2(screenWidth_, screenHeight_));
+    gui_ = std::make_unique<ImmediateGui>(*scene_, glm::ivec2(screenWidth_, screenHeight_));
+    gui_->SetPictureFolder(options_.assetsDir / "pictures");
     tweens_ = std::make_unique<TweenManager>(*scene_);
 }
 
-App::~App() { Shutdown(); }
+App::~App() {
+    Shutdown();
+    scene_->SetPhysics(nullptr);
+}
 
 void App::SetScreenSize(int width, int height) {
     screenWidth_ = width;
     screenHeight_ = height;
+    ui_->SetScreenSize({width, height});
+    gui_->SetScreenSize({width, height});
 }
 
 void App::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
@@ -82,15 +92,37 @@ void App::RunFrame() {
     Camera::SetScreenSizeAll(s, screenWidth_, screenHeight_);
     s.AwakePending();
     s.StartPending();
-    pendingPresses_.clear();
+    RunUiStep();
+    physics_->Step(clock.DeltaTime());
     s.Update();
     s.RunScheduled();
     tweens_->Update(clock.Time());
+    gui_->BeginFrame(input_);
     s.GuiPass();
+    gui_->EndFrame();
     if (onGuiPass) onGuiPass();
     s.EndOfFrame();
     FinishSceneLoad();
     settings_->Flush();
+}
+
+void App::RunUiStep() {
+    PointerState pointer;
+    pointer.down = input_.GetMouseButtonDown();
+    pointer.held = input_.GetMouseButton();
+    pointer.up = input_.GetMouseButtonUp();
+    pointer.position = input_.MousePosition();
+    // Screen elements are drawn over the retained UI: a press starting on one is theirs alone.
+    const bool guiClaims = gui_->ClaimsPointer(input_);
+    if (guiClaims) pointer.down = false;
+    ui_->ProcessPointer(pointer);
+    // A press that lands on a button belongs to the UI, not to the table underneath.
+    input_.SetPointerConsumedByUI(guiClaims || ui_->ConsumedThisFrame() || (pointer.down && ui_->PointerOverUi()));
+    std::vector<std::string> presses = std::move(pendingPresses_);
+    pendingPresses_.clear();
+    for (const std::string& name : presses)
+        if (!ui_->Press(name) && !gui_->QueuePress(name))
+            log.Warning("press: no interactable button named \"" + name + "\"");
 }
 
 void App::Pause() {

@@ -21,6 +21,9 @@
 #include "engine/platform/AppServices.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/StoredSettings.h"
+#include "engine/gui/ImmediateGui.h"
+#include "engine/gui/UiSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace bt {
 
@@ -56,6 +59,9 @@ public:
     StoredSettings& settings() { return *settings_; }
     AppServices& Services() { return *services_; }
     TweenManager& tweens() { return *tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+    UiSystem& ui() { return *ui_; }
+    ImmediateGui& gui() { return *gui_; }  // the GUI pass's context; its DrawList goes over ui()'s
     // The headless runner's "press NAME": clicked during the next frame's UI step.
     void QueuePress(std::string name) { pendingPresses_.push_back(std::move(name)); }
     int ScreenWidth() const { return screenWidth_; }
@@ -90,6 +96,7 @@ public:
 
 private:
     void RunFrame();
+    void RunUiStep();
     void FinishSceneLoad();
 
     Options options_;
@@ -98,6 +105,9 @@ private:
     std::unique_ptr<StoredSettings> settings_;
     Input input_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<PhysicsWorld> physics_;  // outlives every scene built on it
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<ImmediateGui> gui_;
     std::unique_ptr<TweenManager> tweens_;
     std::vector<std::string> pendingPresses_;
     std::map<std::string, SceneBuilder> scenes_;

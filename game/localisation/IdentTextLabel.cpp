@@ -34,7 +34,7 @@ bool IdentTextLabel::Loaded() const { return loaded_; }
 void IdentTextLabel::Load_XML() {
     if (loaded_) return;
     auto doc = std::make_unique<pugi::xml_document>();
-    auto path = app().Services().StreamingAssetsPath() / "LocalBase.xml";
+    auto path = app().Services().StreamingAssetsFolder() / "LocalBase.xml";
     // Comments are entries too, so the parser must keep them.
     pugi::xml_parse_result result = doc->load_file(path.c_str(), pugi::parse_default | pugi::parse_comments);
     if (!result) {

@@ -27,6 +27,7 @@
 #include "game/table/CoinBase.h"
 #include "game/table/CoinManager.h"
 #include "game/table/CoinWarden.h"
+#include "game/persistence/ReadWriteDataManager.h"
 #include "game/table/GameManager.h"
 #include "game/table/SoundManager.h"
 #include "game/table/TapManager.h"
@@ -79,11 +80,13 @@ GameObject& CoinTemplate(Scene& scene, GameObject& templates, const std::string&
     });
     o.AddComponentWith<Rigidbody>([&](Rigidbody& b) {
         b.mass = mass;
-        b.friction = 0.45f;
+        // Contacts multiply frictions: 0.8 on the felt gives coins that stop within a coin or two
+        // after the plate lets go of them, as brass on felt does.
+        b.friction = kCoinFriction;
         b.rollingFriction = 0.05f;
         b.restitution = 0.05f;
-        b.linearDamping = 0.05f;
-        b.angularDamping = 0.3f;
+        b.linearDamping = 0.1f;
+        b.angularDamping = 0.4f;
         b.useCcd = true;
     });
     o.AddComponentWith<CoinBase>([&](CoinBase& c) { c.cointType = type; });
@@ -152,7 +155,9 @@ void BuildMainGameScene(App& app, Scene& scene) {
     GameObject& bet = scene.CreateObject("Bet");
     const float bedDepth = kBedBackZ - kFrontEdgeZ;
     const float bedCenterZ = (kBedBackZ + kFrontEdgeZ) * 0.5f;
-    Box(scene, "TableBed", &bet, {0, kBedTopY - 1.0f, bedCenterZ}, {2 * kBedHalfWidth, 2.0f, bedDepth}, "bed");
+    Box(scene, "TableBed", &bet, {0, kBedTopY - 1.0f, bedCenterZ}, {2 * kBedHalfWidth, 2.0f, bedDepth}, "bed")
+        .GetComponent<BoxCollider>()
+        ->friction = kFeltFriction;
     // The collector lies under the front edge; the troughs under the sides.
     Box(scene, "Receivecoin_Bet", &bet, {0, -4.0f, kFrontEdgeZ - 2.5f}, {2 * kBedHalfWidth + 6, 3.0f, 5.0f}, "", true,
         false);
@@ -177,8 +182,15 @@ void BuildMainGameScene(App& app, Scene& scene) {
     Box(scene, "RailRight", &bet, {kBedHalfWidth + 0.5f, 3.0f, (kBackWallZ + kBedBackZ) * 0.5f},
         {1.0f, 6.0f, kBedBackZ - kBackWallZ}, "wood");
 
+    // Fixed rails along the shelf keep coins on the plate's top from dropping off its sides.
+    const float shelfFront = kPlateStartFrontZ - 10.0f;
+    Box(scene, "ShelfRailLeft", &bet, {-kBedHalfWidth - 0.25f, kPlateHeight + 1.0f, (shelfFront + kBackWallZ) * 0.5f},
+        {0.5f, 2.0f, kBackWallZ - shelfFront}, "brass");
+    Box(scene, "ShelfRailRight", &bet, {kBedHalfWidth + 0.25f, kPlateHeight + 1.0f, (shelfFront + kBackWallZ) * 0.5f},
+        {0.5f, 2.0f, kBackWallZ - shelfFront}, "brass");
+
     // The back wall above the plate's top: its lower edge sweeps the shelf as the plate retracts.
-    const float sweepGap = 0.08f;
+    const float sweepGap = kSweepGap;
     Box(scene, "BackWall", &bet, {0, kPlateHeight + sweepGap + 5.0f, kBackWallZ + 0.5f},
         {2 * kBedHalfWidth + 2.0f, 10.0f, 1.0f}, "wood");
 
@@ -188,7 +200,7 @@ void BuildMainGameScene(App& app, Scene& scene) {
     plate.AddComponentWith<BoxCollider>([&](BoxCollider& c) { c.size = {2 * kBedHalfWidth - 0.1f, kPlateHeight, kPlateDepth}; });
     plate.AddComponentWith<Rigidbody>([](Rigidbody& b) {
         b.isKinematic = true;
-        b.friction = 0.5f;
+        b.friction = kPlateFriction;  // low, so the shelf drags coins only gently against the back wall
     });
     plate.AddComponentWith<MeshRenderer>([&](MeshRenderer& r) {
         r.size = {2 * kBedHalfWidth - 0.1f, kPlateHeight, kPlateDepth};
@@ -212,10 +224,12 @@ void BuildMainGameScene(App& app, Scene& scene) {
     tapZone.AddComponent<TapZoneViewer>();
 
     // Anchors of the layout, the drops and the prizes.
-    GameObject& firstLine = Anchor(scene, "FirstLineCoinPosition", {-3.0f, 0.3f, -6.0f});
-    GameObject& secondLine = Anchor(scene, "SecondLineCoinPosition", {-6.0f, 0.3f, 3.0f});
-    GameObject& firstPrize = Anchor(scene, "FirstPrizePosition", {-4.5f, 0.5f, -10.0f}, {-90, 0, 0});
-    GameObject& firstBonus = Anchor(scene, "FirstBonusPosition", {4.5f, 0.5f, -10.0f}, {-90, 0, 0});
+    // The fresh table: a block on the bed in front of the plate's reach, and a bigger one on the
+    // shelf that the back wall feeds over the plate's front a few coins a stroke.
+    GameObject& firstLine = Anchor(scene, "FirstLineCoinPosition", {-3.0f, 0.3f, -5.0f});
+    GameObject& secondLine = Anchor(scene, "SecondLineCoinPosition", {-6.0f, kPlateHeight + 0.3f, kBackWallZ - 0.8f});
+    GameObject& firstPrize = Anchor(scene, "FirstPrizePosition", {-5.5f, 0.5f, -7.8f}, {-90, 0, 0});
+    GameObject& firstBonus = Anchor(scene, "FirstBonusPosition", {5.5f, 0.5f, -7.8f}, {-90, 0, 0});
     GameObject& dropAnchor = Anchor(scene, "CoinDropPoint", {0.0f, 6.0f, tapFront}, {-90, 0, 0});
     GameObject& extraCoins = Anchor(scene, "ExtraCoinPosition", {-3.0f, 4.0f, 15.0f}, {-90, 0, 0});
     GameObject& prizePoint = Anchor(scene, "PrizeGeneratePoint", {2.0f, 8.0f, 16.0f}, {-90, 0, 0});
@@ -251,6 +265,8 @@ void BuildMainGameScene(App& app, Scene& scene) {
     gm.wall.RootWall = walls.Ref();
     gm.Bet = bet.Ref();
     gmObject.AddComponent<CoinWarden>();
+
+    scene.CreateObject("ReadWriteDataManager", &managers).AddComponent<ReadWriteDataManager>();
 
     GameObject& soundObject = scene.CreateObject("SoundManager", &managers);
     soundObject.AddComponent<SoundManager>().UseDefaultClips();
@@ -377,6 +393,8 @@ void BuildMainGameScene(App& app, Scene& scene) {
         i.color = {0, 0, 0, 0.6f};
         i.raycastTarget = true;
     });
+    // A press on the dimmed backdrop dismisses the alert; its own buttons keep their actions.
+    shopAlert.AddComponent<Button>().AddListener([](GameObject& backdrop) { backdrop.SetActive(false); });
     Picture(scene, "ShopAlertPicture", &shopAlert, {0.5f, 0.5f}, {0, 40}, {480, 360}, "shop_alert");
     shopAlert.SetActive(false);
     gm.ShopAlert = shopAlert.Ref();

@@ -7,6 +7,7 @@
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Text.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/App.h"
 #include "game/progression/PrizeManager.h"
 #include "game/progression/ScoreManager.h"
@@ -55,6 +56,8 @@ void DescribeState(App& app, nlohmann::json& dump) {
                 coin["prize"] = {static_cast<int>(c->prizeType), static_cast<int>(c->prizeSubType)};
             coin["position"] = {Number(p.x), Number(p.y), Number(p.z)};
             coin["rotation"] = {Number(q.x), Number(q.y), Number(q.z), Number(q.w)};
+            // Not in the runner's fixed keys: lets checks see whether the heap is at rest.
+            if (auto* body = c->gameObject().GetComponent<Rigidbody>()) coin["speed"] = Number(glm::length(body->Velocity()));
             coins.push_back(std::move(coin));
         }
     }

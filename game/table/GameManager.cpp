@@ -370,4 +370,7 @@ void GameManager::Timer() {
     if (Text* label = TimerLabel.Get()) label->text = FormatNumber(time);
 }
 
+ScoreManager* GameManager::Score() const { return scoreManager.Get(); }
+CoinManager* GameManager::Coinmaker() const { return coinManager.Get(); }
+
 }  // namespace bt::game

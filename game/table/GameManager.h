@@ -165,8 +165,8 @@ public:
     void Vibrating(int count);
 
     void Timer();
-    ScoreManager* Score() const { return scoreManager.Get(); }
-    CoinManager* Coinmaker() const { return coinManager.Get(); }
+    ScoreManager* Score() const;
+    CoinManager* Coinmaker() const;
 
 private:
     void PauseBranch();

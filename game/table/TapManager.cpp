@@ -6,7 +6,7 @@
 #include "engine/core/Camera.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "game/progression/ScoreManager.h"

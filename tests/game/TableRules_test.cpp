@@ -1,0 +1,152 @@
+// Table rules that are easiest to see on the real table driven in-process: the regeneration
+// count-down, the credit for time away, the tap rules and the tap-zone hint.
+#include <gtest/gtest.h>
+
+#include "engine/gui/Text.h"
+#include "game/progression/ScoreManager.h"
+#include "game/table/GameManager.h"
+#include "game/table/TapManager.h"
+#include "game/table/TapZoneViewer.h"
+#include "tests/game/support/TableFixture.h"
+
+namespace bt::test {
+namespace {
+
+std::string Label(TableFixture& t) { return t.gm().TimerLabel->text; }
+
+// Runs frames until the count-down label shows `text`; false after `limit` seconds.
+bool RunUntilLabel(TableFixture& t, const std::string& text, double limit = 40) {
+    const double end = t.Time() + limit;
+    while (t.Time() < end) {
+        t.Frame();
+        if (Label(t) == text) return true;
+    }
+    return false;
+}
+
+TEST(RegenerationTimer, OneCoinBelowTwentyOnTheTickThatReachesZero) {
+    TableFixture t;
+    t.ClearTable();
+    t.SetPurse(19);
+    ASSERT_TRUE(RunUntilLabel(t, "1"));
+    EXPECT_EQ(t.Purse(), 19);
+    ASSERT_TRUE(RunUntilLabel(t, "0", 1.1));
+    EXPECT_EQ(t.Purse(), 20);
+    EXPECT_EQ(t.app().audio().PlayedCount("Sound_Regeneration"), 1);
+    ASSERT_TRUE(RunUntilLabel(t, "30", 1.1)) << "after 0 the label wraps to 30, never negative";
+    // At 20 coins the next round passes without a coin or a cue.
+    ASSERT_TRUE(RunUntilLabel(t, "0"));
+    EXPECT_EQ(t.Purse(), 20);
+    EXPECT_EQ(t.app().audio().PlayedCount("Sound_Regeneration"), 1);
+}
+
+TEST(RegenerationTimer, TicksOnlyMoreThanOneSecondApart) {
+    TableFixture t(7, 4);  // quarter-second frames: a tick needs five of them
+    ASSERT_TRUE(RunUntilLabel(t, "28"));
+    const double tickAt = t.Time();
+    t.RunFor(1.0);
+    EXPECT_EQ(Label(t), "28") << "exactly one second later is not yet a tick";
+    t.Frame();
+    EXPECT_EQ(Label(t), "27");
+    EXPECT_DOUBLE_EQ(t.Time(), tickAt + 1.25);
+}
+
+struct ResumeCase {
+    int purse;
+    double away;
+    int credit;  // -1: no "== Cnt =" line
+};
+
+class ResumeCredit : public ::testing::TestWithParam<ResumeCase> {};
+
+TEST_P(ResumeCredit, CreditsOneCoinPerFiveMinutesAwayUpToTwenty) {
+    const ResumeCase c = GetParam();
+    TableFixture t;
+    t.SetPurse(c.purse);
+    t.app().Pause();
+    t.app().clock.AdvanceRealTime(c.away);
+    t.app().Resume();
+    EXPECT_EQ(t.Logged("Enter to background"), 1);
+    EXPECT_EQ(t.Logged("Enter to forground"), 1);
+    EXPECT_EQ(t.Logged("== resume : Avaiable=" + std::to_string(c.purse) + "   MaxGen=20"), 1);
+    if (c.credit < 0) {
+        EXPECT_EQ(t.Purse(), c.purse);
+        EXPECT_EQ(t.app().log.Count("== Cnt =0"), 0u);
+        for (int n = 0; n <= 20; ++n) EXPECT_EQ(t.Logged("== Cnt =" + std::to_string(n)), 0);
+    } else {
+        EXPECT_EQ(t.Logged("== Cnt =" + std::to_string(c.credit)), 1);
+        EXPECT_EQ(t.Purse(), c.purse + c.credit);
+    }
+    // A second resume without a pause credits nothing more.
+    t.app().Resume();
+    EXPECT_EQ(t.Logged("Enter to forground"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ResumeCredit,
+                         ::testing::Values(ResumeCase{15, 1000, 3}, ResumeCase{18, 1000, 2}, ResumeCase{20, 1000, -1},
+                                           ResumeCase{25, 5000, -1}, ResumeCase{15, 299, 0},
+                                           ResumeCase{0, 1e7, 20}));
+
+TEST(Taps, FifthSlotIsTheLastWithinOneStroke) {
+    TableFixture t;
+    const glm::vec2 p = t.TapZonePoint();
+    const int purse = t.Purse();
+    for (int i = 0; i < 6; ++i) {
+        t.Tap(p.x, p.y);
+        t.Frames(2);
+    }
+    EXPECT_EQ(t.taps().TapCount, 5);
+    EXPECT_EQ(t.Purse(), purse - 5);
+    EXPECT_EQ(t.gm().counts.dropped, 5);
+    EXPECT_EQ(t.app().settings().GetInt("CoinsDown", 0), 5);
+    EXPECT_EQ(t.Logged("--> CoinsDown: 5"), 1);
+    EXPECT_EQ(t.Logged("--> CoinsDown: 6"), 0);
+    // The plate comes back to its start within a stroke and refills the bar 0.06 s a slot.
+    t.RunFor(2.5);
+    EXPECT_EQ(t.taps().TapCount, 0);
+}
+
+TEST(Taps, OutsideTheZoneNothingHappens) {
+    TableFixture t;
+    const int purse = t.Purse();
+    auto* viewer = t.app().scene().FindObjectOfType<game::TapZoneViewer>();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_FALSE(viewer->IsTouch);
+    t.Tap(320, 1000);  // the front of the table, far below the zone
+    t.Frames(2);
+    EXPECT_EQ(t.Purse(), purse);
+    EXPECT_FALSE(viewer->IsTouch) << "a miss must not turn the hint off";
+}
+
+TEST(Taps, EmptyPurseShowsTheShopAlertAndUsesNoSlot) {
+    TableFixture t;
+    t.SetPurse(0);
+    const glm::vec2 p = t.TapZonePoint();
+    t.Tap(p.x, p.y);
+    t.Frames(2);
+    EXPECT_EQ(t.taps().TapCount, 0);
+    EXPECT_EQ(t.gm().counts.dropped, 0);
+    ASSERT_NE(t.gm().ShopAlert.Get(), nullptr);
+    EXPECT_TRUE(t.gm().ShopAlert.Get()->ActiveInHierarchy());
+    auto* viewer = t.app().scene().FindObjectOfType<game::TapZoneViewer>();
+    EXPECT_TRUE(viewer->IsTouch) << "the tap still counts as the player's touch";
+}
+
+TEST(TapZoneHint, ReturnsTenSecondsAfterTheLastTap) {
+    TableFixture t;
+    auto* viewer = t.app().scene().FindObjectOfType<game::TapZoneViewer>();
+    const glm::vec2 p = t.TapZonePoint();
+    t.Tap(p.x, p.y);
+    t.Frame();
+    ASSERT_TRUE(viewer->IsTouch);
+    t.RunFor(9.0);
+    t.Tap(p.x, p.y);  // restarts the wait
+    t.Frame();
+    t.RunFor(9.5);
+    EXPECT_TRUE(viewer->IsTouch);
+    t.RunFor(0.6);
+    EXPECT_FALSE(viewer->IsTouch);
+}
+
+}  // namespace
+}  // namespace bt::test
