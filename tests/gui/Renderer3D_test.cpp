@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/gl/SampleScene.h"
 #include "gui/support/GuiFixture.h"
 
@@ -35,6 +37,104 @@ TEST_F(Renderer3DTest, SampleTableShowsFeltAndGoldWhereTheyLie) {
     const glm::u8vec4 felt = PixelAt(image, s.scene, table.bareBed);
     EXPECT_TRUE(LooksFelt(felt)) << Describe(felt);
     EXPECT_GE(lastStats.coins, 200);
+}
+
+// What the camera picks at a pixel is what the renderer drew there: coins dropped where rays
+// from a few screen points meet the bed show up gold at exactly those points.
+TEST_F(Renderer3DTest, CoinsAppearWhereScreenRaysMeetTheBed) {
+    BareScene s;
+    gl::SampleTableOptions options;
+    options.coins = 0;
+    options.bonusCoins = false;
+    const gl::SampleTable table = gl::BuildSampleTable(s.scene, options);
+    Camera* camera = Camera::Main(s.scene);
+    const glm::ivec2 size = window().PixelSize();
+    camera->SetScreenSize(size.x, size.y);
+    const glm::vec2 points[] = {{0.30f, 0.25f}, {0.72f, 0.30f}, {0.50f, 0.45f}, {0.25f, 0.55f}};
+    GameObject& coins = *s.scene.Get(table.coinRoot);
+    for (glm::vec2 f : points) {
+        const Ray ray = camera->ScreenPointToRay(f * glm::vec2(size));
+        const float t = (0.15f - ray.origin.y) / ray.direction.y;  // the coin's top face
+        GameObject& coin = s.scene.CreateObject("Picked", &coins);
+        coin.transform().localPosition = ray.origin + ray.direction * t - glm::vec3(0, 0.075f, 0);
+        coin.transform().SetLocalEulerAngles({-90, 0, 0});
+        auto& r = coin.AddComponent<MeshRenderer>();
+        r.shape = MeshShape::Cylinder;
+        r.size = {1.5f, 1.5f, 0.15f};
+        r.material = "coin_normal";
+    }
+    const gl::RgbaImage image = Shoot(s.scene);
+    Keep(image, "picked_coins");
+    for (glm::vec2 f : points) {
+        const glm::u8vec4 c = ScreenPixel(image, f * glm::vec2(size));
+        EXPECT_TRUE(LooksGold(c)) << "at " << f.x << ", " << f.y << ": " << Describe(c);
+    }
+}
+
+TEST_F(Renderer3DTest, AHiddenCoinLeavesTheFeltShowing) {
+    const struct {
+        const char* how;
+        void (*hide)(GameObject&);
+    } cases[] = {
+        {"renderer invisible", [](GameObject& o) { o.GetComponent<MeshRenderer>()->visible = false; }},
+        {"renderer disabled", [](GameObject& o) { o.GetComponent<MeshRenderer>()->enabled = false; }},
+        {"object inactive", [](GameObject& o) { o.SetActive(false); }},
+        {"parent inactive", [](GameObject& o) { o.Parent()->SetActive(false); }},
+    };
+    for (const auto& c : cases) {
+        BareScene s;
+        const gl::SampleTable table = gl::BuildSampleTable(s.scene);
+        c.hide(*s.scene.Get(table.probeCoin));
+        const gl::RgbaImage image = Shoot(s.scene);
+        const glm::u8vec4 under = PixelAt(image, s.scene, table.probeCoinTop - glm::vec3(0, 0.15f, 0));
+        EXPECT_FALSE(LooksGold(under)) << c.how << ": " << Describe(under);
+        EXPECT_TRUE(LooksFelt(under)) << c.how << ": " << Describe(under);
+    }
+}
+
+TEST_F(Renderer3DTest, DrawCallsStayFlatAsCoinsGrow) {
+    int drawCalls = -1;
+    for (int coins : {20, 200, 1000}) {
+        BareScene s;
+        gl::SampleTableOptions options;
+        options.coins = coins;
+        options.bonusCoins = false;
+        gl::BuildSampleTable(s.scene, options);
+        Shoot(s.scene);
+        EXPECT_EQ(lastStats.coins, coins);
+        if (drawCalls < 0) drawCalls = lastStats.drawCalls;
+        EXPECT_EQ(lastStats.drawCalls, drawCalls) << coins << " coins";
+    }
+    EXPECT_LT(drawCalls, 30);
+}
+
+TEST_F(Renderer3DTest, UnknownMaterialsAreGreyAndWarnedOnce) {
+    BareScene s;
+    GameObject& cam = s.scene.CreateObject("Camera");
+    cam.AddComponent<Camera>();
+    GameObject& wall = s.scene.CreateObject("Wall");
+    wall.transform().localPosition = {0, 0, 10};
+    auto& r = wall.AddComponent<MeshRenderer>();
+    r.size = {40, 40, 1};
+    r.material = "mystery_paint";
+    const size_t before = windowLog().Entries().size();
+    const gl::RgbaImage image = Shoot(s.scene);
+    Shoot(s.scene);
+    const glm::u8vec4 c = ScreenPixel(image, glm::vec2(window().PixelSize()) * 0.5f);
+    EXPECT_TRUE(LooksGrey(c)) << Describe(c);
+    size_t warnings = 0;
+    for (size_t i = before; i < windowLog().Entries().size(); ++i)
+        if (windowLog().Entries()[i].text.find("mystery_paint") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(Renderer3DTest, WithoutACameraOnlyTheCabinetBackdropIsDrawn) {
+    BareScene s;
+    s.scene.Get(gl::BuildSampleTable(s.scene).camera)->SetActive(false);
+    const gl::RgbaImage image = Shoot(s.scene);
+    EXPECT_EQ(lastStats.instances, 0);
+    EXPECT_EQ(lastStats.drawCalls, 1);
+    EXPECT_FALSE(LooksGold(ScreenPixel(image, glm::vec2(window().PixelSize()) * 0.5f)));
 }
 
 }  // namespace

@@ -21,6 +21,13 @@
 #include "engine/render/gl/FrameTarget.h"
 #include "engine/render/gl/UiRenderer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define BT_DRIVER_ALLOCATIONS_ARE_NOT_OURS __lsan::ScopedDisabler driverAllocations
+#else
+#define BT_DRIVER_ALLOCATIONS_ARE_NOT_OURS
+#endif
+
 namespace bt {
 namespace {
 
@@ -69,6 +76,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
 }
 
 bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
+    // D-Bus, X11 and the GL driver keep a few allocations for the life of the process; the leak
+    // checker is told they are theirs, so it still catches ours.
+    BT_DRIVER_ALLOCATIONS_ARE_NOT_OURS;
     auto fail = [&](const std::string& what) {
         if (error) *error = what;
         return false;
@@ -142,6 +152,7 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
 
 DesktopWindow::~DesktopWindow() {
     if (!impl_) return;
+    BT_DRIVER_ALLOCATIONS_ARE_NOT_OURS;
     if (impl_->context) {
         impl_->MakeCurrent();
         // GL objects go while their context is still current.
@@ -293,6 +304,7 @@ void DesktopWindow::PumpEvents(App& app) {
 int DesktopWindow::Run(App& app, const RunOptions& options) {
     Impl& impl = *impl_;
     impl.MakeCurrent();
+    Log& ownLog = *impl.log;  // given back when the run ends: the app's log dies with the app
     SetLog(app.log);
     if (impl.picturesFromApp) pictures_->SetFolder(app.options().assetsDir / "pictures");
     if (options.fullscreen) SetFullscreen(true);
@@ -323,9 +335,15 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
         last = now;
         if (app.QuitRequested() || app.Services().QuitRequested()) break;
 
-        if (app.Paused() && drewOnce) {
+        if (app.Paused()) {
             // In the background real time runs on (offline timers), game time does not.
             app.clock.AdvanceRealTime(real);
+            if (!drewOnce) {
+                Render(app);
+                Present();
+                SDL_GL_SwapWindow(impl.window);
+                drewOnce = true;
+            }
             SDL_WaitEventTimeout(nullptr, 100);
         } else {
             double dt = drewOnce ? std::clamp(real, 0.0, kMaxFrameDt) : period;
@@ -367,8 +385,10 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
             app.log.Info("screenshot: " + options.screenshot.string());
         }
     }
+    impl.pausedByWindow = false;
     app.BeginShutdown();
     app.Shutdown();
+    SetLog(ownLog);
     return code;
 }
 

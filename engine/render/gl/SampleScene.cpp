@@ -2,6 +2,7 @@
 // x +-8, a 30 deep plate whose front stops at z 6.
 #include "engine/render/gl/SampleScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -113,13 +114,18 @@ SampleTable BuildSampleTable(Scene& scene, const SampleTableOptions& options) {
                           {{-5.5f, 3.5f}, 2.2f, 0.0f},  {{5.0f, 4.0f}, 2.5f, 0.0f},  {{-3.0f, 10.0f}, 3.0f, 1.5f},
                           {{3.5f, 11.0f}, 3.0f, 1.5f}};
     std::vector<glm::vec3> placed{out.probeCoinTop};
+    // Past a couple of hundred coins the heaps grow taller rather than wider.
+    const float density = std::max(1.3f, static_cast<float>(options.coins) / 150.0f);
     int made = 1;
     for (int attempt = 0; made < options.coins && attempt < options.coins * 40; ++attempt) {
         const Heap& heap = heaps[static_cast<size_t>(random.Range(0, static_cast<int>(std::size(heaps))))];
         const float a = random.Range(0.0f, glm::two_pi<float>());
-        const float d = heap.radius * std::sqrt(random.Value());
+        const float radius = heap.radius * std::min(std::sqrt(density), 2.0f);
+        const float d = radius * std::sqrt(random.Value());
         glm::vec3 p{heap.center.x + std::cos(a) * d, heap.floor, heap.center.y + std::sin(a) * d};
-        if (std::abs(p.x) > 7.0f) continue;
+        // On the bed in front of the plate, or on the shelf in front of the back wall.
+        const bool onShelf = heap.floor > 0;
+        if (std::abs(p.x) > 7.0f || p.z < (onShelf ? 6.8f : -13.5f) || p.z > (onShelf ? 19.0f : 5.2f)) continue;
         // Keep the probes clear: a lone coin and bare felt in the front corner.
         if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(out.probeCoinTop.x, out.probeCoinTop.z)) < 2.6f) continue;
         if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(out.bareBed.x, out.bareBed.z)) < 3.0f) continue;
@@ -127,7 +133,7 @@ SampleTable BuildSampleTable(Scene& scene, const SampleTableOptions& options) {
         int below = 0;
         for (const glm::vec3& q : placed)
             if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(q.x, q.z)) < kCoinRadius * 1.4f) ++below;
-        const int maxLayers = 1 + static_cast<int>(3.0f * (1.0f - d / heap.radius));
+        const int maxLayers = 1 + static_cast<int>(3.0f * density * (1.0f - d / radius));
         if (below >= maxLayers) continue;
         p.y = heap.floor + kCoinThickness * (static_cast<float>(below) + 0.5f);
         // Coins resting on a neighbour's rim lie a little tilted.

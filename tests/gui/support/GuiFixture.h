@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -56,7 +57,9 @@ std::string Describe(glm::u8vec4 c);
 inline void GuiTest::SetUpTestSuite() {
     if (window_) return;
     // Warnings from the renderer (a missing picture, an unknown material) show in the test output.
-    log_.AddSink([](const LogEntry& e) {
+    static bool sinkAdded = false;
+    if (!std::exchange(sinkAdded, true))
+        log_.AddSink([](const LogEntry& e) {
         if (e.level != LogLevel::Info) std::fprintf(stderr, "[log %s] %s\n", LogLevelName(e.level).data(), e.text.c_str());
     });
     WindowOptions options;
