@@ -1,10 +1,10 @@
 // Costs of the physics world on a table like the game's: 300 thin coins on a walled bed under the
 // game's gravity, a kinematic plate, one frame's Step (two 1/120 s ticks) and one ray.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -40,7 +40,7 @@ struct Table {
         box("bed", {0, -1, 12.5f}, {16, 2, 55});
         box("left", {-8.25f, 2, 12.5f}, {0.5f, 4, 55});
         box("right", {8.25f, 2, 12.5f}, {0.5f, 4, 55});
-        box("catch", {0, -7, -25}, {30, 2, 20});  // coins pushed off the front edge land here
+        box("catch", {0, -7, -25}, {30, 2, 20});                   // coins pushed off the front edge land here
         plate = &box("plate", {0, 0.75f, 21}, {15.9f, 1.5f, 30});  // front face at z = 6
         plate->AddComponentWith<Rigidbody>([](Rigidbody& b) { b.isKinematic = true; });
 
@@ -102,11 +102,7 @@ void BM_StepCoinsPushedByPlate(benchmark::State& state) {
     }
     state.counters["awake"] = double(table.world.Stats().awakeBodies);
 }
-BENCHMARK(BM_StepCoinsPushedByPlate)
-    ->Args({100, 1})
-    ->Args({300, 1})
-    ->Args({300, 0})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepCoinsPushedByPlate)->Args({100, 1})->Args({300, 1})->Args({300, 0})->Unit(benchmark::kMillisecond);
 
 void BM_RaycastOverTable(benchmark::State& state) {
     Table table(300);

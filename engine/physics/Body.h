@@ -1,11 +1,11 @@
 // Internal to the physics sources: one Bullet rigid body and the components it stands for.
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -26,21 +26,20 @@ struct Member {
     bool trigger = false;
     GameObject* parent = nullptr;  // the collider object's parent when built: a new one may mean a new body
     bool operator==(const Member& o) const {
-        return collider == o.collider && key == o.key && local == o.local && trigger == o.trigger &&
-               parent == o.parent;
+        return collider == o.collider && key == o.key && local == o.local && trigger == o.trigger && parent == o.parent;
     }
 };
 
 struct Body {
-    uint64_t key = 0;                // stable id: creation serial of the object, then the part
-    GameObject* object = nullptr;    // pose and event owner: the Rigidbody's or the collider's object
-    Rigidbody* rigidbody = nullptr;  // null: a collider body that follows its transform
-    std::vector<Member> members;     // in key order
-    bool dynamic = false;            // moved by the simulation (else kinematic: follows its transform)
-    bool trigger = false;            // reports contacts, never pushes nor is pushed
-    float builtMass = 0;             // the Rigidbody's mass when built (a change rebuilds)
-    float mass = 0;                  // the mass in use (a bad one is replaced)
-    float thickness = 0;             // thinnest member, for CCD
+    uint64_t key = 0;                           // stable id: creation serial of the object, then the part
+    GameObject* object = nullptr;               // pose and event owner: the Rigidbody's or the collider's object
+    Rigidbody* rigidbody = nullptr;             // null: a collider body that follows its transform
+    std::vector<Member> members;                // in key order
+    bool dynamic = false;                       // moved by the simulation (else kinematic: follows its transform)
+    bool trigger = false;                       // reports contacts, never pushes nor is pushed
+    float builtMass = 0;                        // the Rigidbody's mass when built (a change rebuilds)
+    float mass = 0;                             // the mass in use (a bad one is replaced)
+    float thickness = 0;                        // thinnest member, for CCD
     std::unique_ptr<btCompoundShape> compound;  // only when the shape is not one member at the origin
     std::unique_ptr<btRigidBody> rb;
     bool inWorld = false;
@@ -49,7 +48,7 @@ struct Body {
     Pose applied;            // kinematic: the pose last given to Bullet
     Pose from, to;           // kinematic: this Step's motion, spread over its ticks
     bool moving = false;
-    btTransform written;     // dynamic: the Bullet pose last written to the transform
+    btTransform written;  // dynamic: the Bullet pose last written to the transform
 };
 
 }  // namespace bt::physics

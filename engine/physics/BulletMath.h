@@ -2,9 +2,9 @@
 // Bullet). Rotations cross as quaternions; Bullet stores them as matrices.
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cmath>
+
+#include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

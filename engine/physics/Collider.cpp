@@ -1,10 +1,10 @@
 // Collider base: registration with the scene's physics world, world bounds and single-collider rays.
 #include "engine/physics/Collider.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

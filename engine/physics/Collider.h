@@ -1,6 +1,8 @@
 // Colliders give a scene object a shape for contacts, triggers and rays. A collider under an
 // object with a Rigidbody (itself or an ancestor) moves with that body as part of one compound
 // shape; one with no Rigidbody above it is static, and follows its transform when that moves.
+// A trigger under a body that also has solid colliders cannot share its Bullet body, so it is a
+// body of its own that follows its transform (a frame behind the body it rides on).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +24,7 @@ class Rigidbody;
 namespace physics {
 struct Body;
 struct WorldImpl;
-}
+}  // namespace physics
 
 struct RaycastHit {
     ObjectRef object;              // the object of the collider hit
@@ -33,7 +35,7 @@ struct RaycastHit {
 };
 
 // What a collider's shape is built from, the object's scale already applied. When it changes the
-// shape is rebuilt before the next physics tick.
+// shape is rebuilt at the next physics Step.
 struct ShapeKey {
     int kind = 0;
     glm::vec3 dims{0.0f};

@@ -36,9 +36,12 @@ std::unique_ptr<btCollisionShape> CylinderCollider::BuildShape(const ShapeKey& k
     }
     // The constructors cap the margin at a tenth of the smallest half-extent; keep that.
     switch (a) {
-        case 0: return std::make_unique<btCylinderShapeX>(btVector3(half, r, r));
-        case 2: return std::make_unique<btCylinderShapeZ>(btVector3(r, r, half));
-        default: return std::make_unique<btCylinderShape>(btVector3(r, half, r));
+        case 0:
+            return std::make_unique<btCylinderShapeX>(btVector3(half, r, r));
+        case 2:
+            return std::make_unique<btCylinderShapeZ>(btVector3(r, r, half));
+        default:
+            return std::make_unique<btCylinderShape>(btVector3(r, half, r));
     }
 }
 

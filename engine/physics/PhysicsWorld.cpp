@@ -105,8 +105,8 @@ struct WorldImpl {
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                          config.get());
+        world =
+            std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
         world->setGravity(ToBt(gravity));
         world->getSolverInfo().m_numIterations = std::max(1, this->settings.solverIterations);
         // Sleeping coins keep their boxes; only moving bodies need new ones each tick.
@@ -139,13 +139,13 @@ struct WorldImpl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 
-    std::vector<Collider*> colliders;    // enabled colliders of this scene
+    std::vector<Collider*> colliders;     // enabled colliders of this scene
     std::vector<Rigidbody*> rigidbodies;  // enabled bodies of this scene
     std::map<uint64_t, std::unique_ptr<Body>> bodies;
-    std::vector<Body*> order;           // the same bodies in key order, for the per-tick walks
-    std::vector<Collider*> shapeless;   // enabled colliders whose shape could not be built
-    bool dirty = true;          // membership may have changed since the last Reconcile
-    bool contactsFresh = true;  // bodies were built or moved by hand since the last contact pass
+    std::vector<Body*> order;          // the same bodies in key order, for the per-tick walks
+    std::vector<Collider*> shapeless;  // enabled colliders whose shape could not be built
+    bool dirty = true;                 // membership may have changed since the last Reconcile
+    bool contactsFresh = true;         // bodies were built or moved by hand since the last contact pass
     double accumulator = 0;
     std::vector<PairKey> touching;  // sorted
     PhysicsStats stats;
@@ -192,8 +192,7 @@ struct WorldImpl {
         sorted.reserve(colliders.size());
         for (Collider* c : colliders)
             if (c->IsActiveAndEnabled()) sorted.emplace_back(ComponentKey(*c), c);
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 
         auto alone = [&](uint64_t key, Collider* c) {
             Plan& p = plans[key];
@@ -409,7 +408,8 @@ struct WorldImpl {
         b.inWorld = false;
         b.nonFinite = true;
         if (b.rigidbody) b.rigidbody->nonFinite_ = true;
-        scene.log().Warning("Physics: '" + b.object->name + "' left the simulation: its pose or motion is not a number");
+        scene.log().Warning("Physics: '" + b.object->name +
+                            "' left the simulation: its pose or motion is not a number");
     }
 
     // ---- Stepping -------------------------------------------------------------------------
@@ -487,8 +487,7 @@ struct WorldImpl {
             if (!b.inWorld || !b.dynamic) continue;
             const btRigidBody& rb = *b.rb;
             if (rb.getActivationState() == ISLAND_SLEEPING) continue;
-            if (!Finite(rb.getWorldTransform()) || !Finite(rb.getLinearVelocity()) ||
-                !Finite(rb.getAngularVelocity()))
+            if (!Finite(rb.getWorldTransform()) || !Finite(rb.getLinearVelocity()) || !Finite(rb.getAngularVelocity()))
                 LeaveNonFinite(b);
         }
     }
@@ -559,8 +558,7 @@ struct WorldImpl {
         if (dirty || AnyMarked()) Reconcile();
         WritePoses();
         stats.lastTicks = ticks;
-        stats.lastStepMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        stats.lastStepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         return ticks;
     }
 

@@ -4,13 +4,19 @@
 // detaches every component still in it (the app then clears the scene's pointer to it).
 //
 // Step(frameDt) once per frame, after StartPending and before Update:
-//   poses in: moved transforms teleport dynamic bodies; static colliders and kinematic bodies
-//             whose transforms moved glide to the new pose over the frame's ticks;
-//   each tick: shape and membership changes, marked objects leave, the tick's kinematic poses,
-//             pending forces, one Bullet step, then collision-start events in pair order;
+//   bodies in: colliders and bodies enabled, disabled or destroyed since the last Step, and any
+//              whose size, scale, trigger flag, parent, mass or kind changed, are (re)built;
+//   poses in:  moved transforms teleport dynamic bodies; static colliders and kinematic bodies
+//              whose transforms moved glide to the new pose over the frame's ticks;
+//   each tick: objects made or marked for destruction by the last tick's handlers join or leave,
+//              the tick's kinematic poses, pending forces, one Bullet step, then collision-start
+//              events in pair order;
 //   poses out: dynamic bodies write their world pose to their transforms.
 // Collision starts are found by diffing contact manifolds after each tick, keyed by stable ids
-// (object creation serials), so the events and the simulation are deterministic.
+// (object creation serials), so the events and the simulation are deterministic. A pair reports
+// once when a contact point comes within touchDistance, to both objects (lower serial first), and
+// again only after its contact has ended. Only pairs with a dynamic body report: static colliders
+// (triggers included) and kinematic bodies never touch one another.
 #pragma once
 
 #include <cstdint>

@@ -75,10 +75,15 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: force_ += force; return;
-        case ForceMode::Acceleration: acceleration_ += force; return;
+        case ForceMode::Force:
+            force_ += force;
+            return;
+        case ForceMode::Acceleration:
+            acceleration_ += force;
+            return;
         case ForceMode::Impulse:
-        case ForceMode::VelocityChange: break;
+        case ForceMode::VelocityChange:
+            break;
     }
     float m = body_ && body_->dynamic ? body_->mass : (std::isfinite(mass) && mass > 0.0f ? mass : 1.0f);
     glm::vec3 change = mode == ForceMode::Impulse ? force / m : force;

@@ -13,7 +13,7 @@ class PhysicsWorld;
 namespace physics {
 struct Body;
 struct WorldImpl;
-}
+}  // namespace physics
 
 enum class ForceMode {
     Force,           // newtons, over the next step (every tick of the next frame's physics time)
@@ -45,7 +45,7 @@ public:
 
     bool IsSleeping() const;  // resting and skipped by the solver until something touches it
     void WakeUp();
-    bool InWorld() const;  // has a body in a physics world now
+    bool InWorld() const;   // has a body in a physics world now
     bool IsFinite() const;  // false once its pose or motion became non-finite
 
     void OnEnable() override;

@@ -3,8 +3,6 @@
 // non-finite bodies and both destruction orders.
 #include "engine/physics/PhysicsWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -13,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/TestSupport.h"
 
@@ -109,11 +110,13 @@ TEST_F(PhysicsTest, CoinComesToRestFlatOnTheFloorAndSleeps) {
         glm::vec3 start;
         glm::vec3 velocity;
         glm::vec3 tiltDegrees;
+        bool meshFloor = false;
     };
     const Case cases[] = {
         {"dropped flat", -9.81f, 2.0f, {0, 1.0f, 0}, {0, 0, 0}, {0, 0, 0}},
         {"dropped tilted under the game's gravity", -30.0f, 2.0f, {0, 2.0f, 0}, {0, 0, 0}, {25, 0, 10}},
         {"thrown hard at a thin bed", -30.0f, 0.1f, {0, 3.0f, 0}, {0, -45.0f, 0}, {0, 0, 0}},
+        {"dropped tilted on a triangle mesh", -30.0f, 0.0f, {0, 2.0f, 0}, {0, 0, 0}, {-20, 0, 0}, true},
     };
     for (const Case& c : cases) {
         test::BareScene scene;
@@ -121,8 +124,15 @@ TEST_F(PhysicsTest, CoinComesToRestFlatOnTheFloorAndSleeps) {
         scene.scene.SetPhysics(&w);
         w.SetGravity({0, c.gravity, 0});
         GameObject& floor = scene.scene.CreateObject("floor");
-        floor.transform().localPosition = {0, -c.floorThickness * 0.5f, 0};
-        floor.AddComponentWith<BoxCollider>([&](BoxCollider& b) { b.size = {20, c.floorThickness, 20}; });
+        if (c.meshFloor) {
+            floor.AddComponentWith<MeshCollider>([](MeshCollider& m) {
+                m.vertices = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}};
+                m.indices = {0, 1, 2, 0, 2, 3};
+            });
+        } else {
+            floor.transform().localPosition = {0, -c.floorThickness * 0.5f, 0};
+            floor.AddComponentWith<BoxCollider>([&](BoxCollider& b) { b.size = {20, c.floorThickness, 20}; });
+        }
         GameObject& coin = scene.scene.CreateObject("coin");
         coin.transform().localPosition = c.start;
         coin.transform().SetLocalEulerAngles(glm::vec3(-90, 0, 0) + c.tiltDegrees);
@@ -164,6 +174,94 @@ TEST_F(PhysicsTest, CollidersUnderARigidbodyMoveAsOneBody) {
     EXPECT_TRUE(body.IsSleeping());
     EXPECT_NEAR(stack.transform().Position().y, 0.0f, 0.01f) << "the parts' bottoms rest on the floor";
     EXPECT_NEAR(stack.Child(0)->transform().Position().x, -1.0f, 0.01f);
+}
+
+TEST_F(PhysicsTest, ResizedOrRescaledCollidersGetANewShape) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& floor)> grow;  // the floor's top rises from 0 to 1
+    };
+    const Case cases[] = {
+        {"size", [](GameObject& f) { f.GetComponent<BoxCollider>()->size.y = 4; }},
+        {"scale", [](GameObject& f) { f.transform().localScale.y = 2; }},
+    };
+    for (const Case& c : cases) {
+        test::BareScene scene;
+        PhysicsWorld w(scene.scene);
+        scene.scene.SetPhysics(&w);
+        GameObject& floor = scene.scene.CreateObject("floor");
+        floor.transform().localPosition = {0, -1, 0};
+        floor.AddComponentWith<BoxCollider>([](BoxCollider& b) { b.size = {20, 2, 20}; });
+        w.Step(1.0 / 60.0);
+        c.grow(floor);
+        GameObject& coin = scene.scene.CreateObject("coin");
+        coin.transform().localPosition = {0, 3, 0};
+        coin.AddComponentWith<CylinderCollider>([](CylinderCollider& b) {
+            b.radius = kRadius;
+            b.height = kThickness;
+        });
+        coin.AddComponent<Rigidbody>();
+        for (int i = 0; i < 120; ++i) w.Step(1.0 / 60.0);
+        EXPECT_NEAR(coin.transform().Position().y, 1.0f + kThickness * 0.5f, 0.01f) << c.name;
+        EXPECT_NEAR(floor.GetComponent<BoxCollider>()->Bounds().max.y, 1.0f, 1e-5f) << c.name;
+    }
+}
+
+TEST_F(PhysicsTest, WithoutItsRigidbodyAColliderStaysWhereItIs) {
+    Floor();
+    GameObject& prize = Coin("prize", {0, 3, 0});
+    Frame();
+    s.scene.Destroy(*prize.GetComponent<Rigidbody>());
+    Frames(60);
+    EXPECT_NEAR(prize.transform().Position().y, 3.0f, 0.01f) << "it no longer falls";
+    EXPECT_EQ(world.Stats().dynamicBodies, 0u);
+    EXPECT_EQ(world.Stats().bodies, 2u);
+    EXPECT_EQ(world.Raycast({{0, 10, 0}, {0, -1, 0}})->object.Get(), &prize);
+}
+
+TEST_F(PhysicsTest, ABodyOfTriggersFallsThroughWhatItReports) {
+    Floor();
+    GameObject& sensor = s.scene.CreateObject("sensor");
+    sensor.transform().localPosition = {0, 1, 0};
+    sensor.AddComponentWith<BoxCollider>([](BoxCollider& b) { b.isTrigger = true; });
+    auto& body = sensor.AddComponent<Rigidbody>();
+    Listen(sensor);
+    Frames(60);
+    EXPECT_LT(sensor.transform().Position().y, -2.0f);
+    EXPECT_TRUE(body.InWorld());
+    EXPECT_EQ(hits, (Events{"floor<sensor", "sensor<floor"}));
+}
+
+TEST(ColliderBounds, FollowTheTransformScaleAndAxis) {
+    test::BareScene s;
+    GameObject& parent = s.scene.CreateObject("parent");
+    parent.transform().localScale = {2, 2, 2};
+    parent.transform().localPosition = {1, 0, 0};
+    GameObject& boxObject = s.scene.CreateObject("box", &parent);
+    boxObject.transform().SetLocalEulerAngles({0, 90, 0});
+    auto& box = boxObject.AddComponentWith<BoxCollider>([](BoxCollider& b) {
+        b.size = {1, 2, 3};
+        b.center = {0, 1, 0};
+    });
+    GameObject& coinObject = s.scene.CreateObject("coin");
+    coinObject.transform().SetLocalEulerAngles({-90, 0, 0});
+    auto& coin = coinObject.AddComponentWith<CylinderCollider>([](CylinderCollider& c) {
+        c.radius = kRadius;
+        c.height = kThickness;
+        c.axis = 2;
+    });
+    struct Case {
+        const char* name;
+        Bounds got, want;
+    };
+    const Case cases[] = {
+        {"box turned a quarter under a doubled parent", box.Bounds(), {{-2, 0, -1}, {4, 4, 1}}},
+        {"coin lying flat", coin.Bounds(), {{-kRadius, -kThickness / 2, -kRadius}, {kRadius, kThickness / 2, kRadius}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LT(glm::length(c.got.min - c.want.min), 1e-5f) << c.name;
+        EXPECT_LT(glm::length(c.got.max - c.want.max), 1e-5f) << c.name;
+    }
 }
 
 // ---- The kinematic pusher ---------------------------------------------------------------
@@ -463,8 +561,14 @@ TEST_F(PhysicsTest, NonFiniteBodiesLeaveWithoutHarmingOthers) {
         std::function<void(GameObject&)> spoil;
     };
     const Case cases[] = {
-        {"velocity", [](GameObject& o) { o.GetComponent<Rigidbody>()->SetVelocity({kNaN, 0, 0}); }},
-        {"spin", [](GameObject& o) { o.GetComponent<Rigidbody>()->SetAngularVelocity({0, kNaN, 0}); }},
+        {"velocity",
+         [](GameObject& o) {
+             o.GetComponent<Rigidbody>()->SetVelocity({kNaN, 0, 0});
+         }},
+        {"spin",
+         [](GameObject& o) {
+             o.GetComponent<Rigidbody>()->SetAngularVelocity({0, kNaN, 0});
+         }},
         {"position", [](GameObject& o) { o.transform().localPosition.y = kNaN; }},
     };
     for (const Case& c : cases) {
