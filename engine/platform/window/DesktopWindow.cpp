@@ -87,6 +87,15 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    // SDL falls back to a driver without a screen when there is no display. That is fine for a
+    // hidden window, or when asked for by name (SDL_VIDEODRIVER=offscreen for captures), but a
+    // window nobody can see must not look like success.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!options.hidden && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no display (SDL found only its " + driver + " driver)");
+    }
 
     glm::ivec2 size = options.size;
     if (size.x <= 0 || size.y <= 0) {
@@ -146,7 +155,8 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
     if (!renderer_->Init(&e) || !impl_->frame->Init(options.samples, &e) || !impl_->ui->Init(true, &e))
         return fail("renderer: " + e);
     impl_->log->Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" + driver + ", " +
+                     std::to_string(impl_->frame->Samples()) + "x multisampling)");
     return true;
 }
 

@@ -67,6 +67,7 @@ bool Renderer3D::Init(std::string* error) {
     }
     box_.Upload(BuildBox());
     cylinder_.Upload(BuildCylinder(cylinderSegments));
+    shadowCylinder_.Upload(BuildCylinder(16));
     plane_.Upload(BuildPlane());
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
@@ -127,10 +128,10 @@ const Renderer3D::Look& Renderer3D::LookFor(const std::string& material) {
     return *looks_.back().second;
 }
 
-const GpuMesh& Renderer3D::MeshFor(MeshShape shape, const std::string& customName) {
+const GpuMesh& Renderer3D::MeshFor(MeshShape shape, const std::string& customName, bool forShadow) {
     switch (shape) {
         case MeshShape::Box: return box_;
-        case MeshShape::Cylinder: return cylinder_;
+        case MeshShape::Cylinder: return forShadow ? shadowCylinder_ : cylinder_;
         case MeshShape::Plane: return plane_;
         case MeshShape::Custom: break;
     }
@@ -238,7 +239,7 @@ void Renderer3D::DrawShadows(const glm::mat4& lightViewProj, RenderStats& stats)
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
     for (const Batch& b : opaqueBatches_) {
         if (!b.castShadows) continue;
-        const GpuMesh& mesh = MeshFor(b.shape, {});
+        const GpuMesh& mesh = MeshFor(b.shape, {}, true);
         mesh.BindInstances(instanceBuffer_, b.first * sizeof(InstanceData));
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));

@@ -53,7 +53,7 @@ public:
 
     // Settings a benchmark or a slower machine may turn down.
     int shadowMapSize = 2048;
-    int cylinderSegments = 48;
+    int cylinderSegments = 36;  // read by Init
 
 private:
     struct Look {
@@ -77,7 +77,7 @@ private:
     };
 
     const Look& LookFor(const std::string& material);
-    const GpuMesh& MeshFor(MeshShape shape, const std::string& customName);
+    const GpuMesh& MeshFor(MeshShape shape, const std::string& customName, bool forShadow = false);
     void Collect(const Scene& scene, const Camera& camera, RenderStats& stats);
     void BuildBatches();
     void DrawShadows(const glm::mat4& lightViewProj, RenderStats& stats);
@@ -92,6 +92,7 @@ private:
     PictureCache* pictures_;
     GlProgram meshProgram_, shadowProgram_, spriteProgram_, backdropProgram_;
     GpuMesh box_, cylinder_, plane_;
+    GpuMesh shadowCylinder_;  // fewer sides: a shadow's outline needs no smooth rim
     GLuint instanceBuffer_ = 0, spriteVao_ = 0, spriteCorners_ = 0, spriteBuffer_ = 0, emptyVao_ = 0;
     size_t instanceCapacity_ = 0, spriteCapacity_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;

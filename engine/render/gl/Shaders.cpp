@@ -23,7 +23,11 @@ out vec4 vShadow;
 flat out int vPart;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+    // Models are rotation times scale, so the inverse transpose is the model over scale squared:
+    // cheaper than inverse() for every vertex of every coin.
+    mat3 m = mat3(aModel);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 n = normalize(m * (aNormal / scale2));
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv;
@@ -115,11 +119,13 @@ float Shadow() {
     if ((uFlags & kShadows) == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four bilinear comparisons a texel and a half apart: a soft edge about three texels wide.
     float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.2, p.z));
-    return sum / 9.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, i < 2 ? -0.75 : 0.75) * uShadowTexel;
+        sum += texture(uShadowMap, vec3(p.xy + o, p.z));
+    }
+    return sum * 0.25;
 }
 
 // Relief from a height in world units, by screen-space derivatives (no tangents needed). The
@@ -141,20 +147,33 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 geomN = n;
 
-    // Every picture is sampled before branching: mip selection needs neighbouring pixels.
-    vec4 face = texture(uFaceTex, vUv);
-    vec3 edge = texture(uEdgeTex, vec2(vUv.x * uEdgeRepeats, vUv.y)).rgb;
-    vec3 w = pow(abs(geomN), vec3(4.0));
-    w /= (w.x + w.y + w.z);
-    vec3 tp = vWorld / uTileScale;
-    vec3 tile = texture(uTileTex, tp.zy).rgb * w.x + texture(uTileTex, tp.xz).rgb * w.y
-              + texture(uTileTex, tp.xy).rgb * w.z;
-    vec3 s = sqrt(face.rgb);  // close to the artwork's own sRGB values
-    float height = dot(s, vec3(0.3, 0.59, 0.11)) * uBump * 0.02;
-    vec3 dpdx = dFdx(vWorld);
-    vec3 dpdy = dFdy(vWorld);
-    float dhdx = dFdx(height);
-    float dhdy = dFdy(height);
+    // Pictures are sampled under uniform conditions only (the material's flags), never under the
+    // per-triangle part: mip selection and bump derivatives need the neighbouring pixels.
+    vec4 face = vec4(0.0);
+    vec3 s = vec3(0.0);
+    vec3 dpdx = vec3(0.0), dpdy = vec3(0.0);
+    float dhdx = 0.0, dhdy = 0.0;
+    if ((uFlags & kFace) != 0) {
+        face = texture(uFaceTex, vUv);
+        s = sqrt(face.rgb);  // close to the artwork's own sRGB values
+        if (uBump > 0.0) {
+            float height = dot(s, vec3(0.3, 0.59, 0.11)) * uBump * 0.02;
+            dpdx = dFdx(vWorld);
+            dpdy = dFdy(vWorld);
+            dhdx = dFdx(height);
+            dhdy = dFdy(height);
+        }
+    }
+    vec3 edge = vec3(1.0);
+    if ((uFlags & kEdge) != 0) edge = texture(uEdgeTex, vec2(vUv.x * uEdgeRepeats, vUv.y)).rgb;
+    vec3 tile = vec3(1.0);
+    if ((uFlags & kTile) != 0) {
+        vec3 w = pow(abs(geomN), vec3(4.0));
+        w /= (w.x + w.y + w.z);
+        vec3 tp = vWorld / uTileScale;
+        tile = texture(uTileTex, tp.zy).rgb * w.x + texture(uTileTex, tp.xz).rgb * w.y
+             + texture(uTileTex, tp.xy).rgb * w.z;
+    }
 
     if (vPart == 1 && (uFlags & kFace) != 0) {
         float hi = max(s.r, max(s.g, s.b));

@@ -1,0 +1,52 @@
+// Rendering cost: CPU time to build and submit one frame of the sample table (3D pass, bloom,
+// tone mapping and an empty GUI pass) in a hidden window. Skipped without a display or GL 3.3.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/window/DesktopWindow.h"
+#include "engine/render/gl/SampleScene.h"
+
+namespace {
+
+void BM_RenderSampleTable(benchmark::State& state) {
+    bt::Log log;
+    bt::WindowOptions options;
+    options.hidden = true;
+    options.size = {640, 1136};
+    options.vsync = false;
+    options.picturesFolder = std::string(BT_SOURCE_DIR) + "/assets/pictures";
+    std::string error;
+    auto window = bt::DesktopWindow::Open(options, log, &error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    bt::Clock clock;
+    bt::Scene scene(clock, log);
+    bt::gl::SampleTableOptions table;
+    table.coins = static_cast<int>(state.range(0));
+    bt::gl::BuildSampleTable(scene, table);
+    const glm::ivec2 size = window->PixelSize();
+    bt::Camera::Main(scene)->SetScreenSize(size.x, size.y);
+    bt::gl::RenderStats stats = window->Render(scene, {});  // pictures load on the first frame
+    glFinish();
+    for (auto _ : state) {
+        stats = window->Render(scene, {});
+        // The GPU (llvmpipe under Xvfb) finishes outside the timing: this measures our side.
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["coins"] = stats.coins;
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
+}
+BENCHMARK(BM_RenderSampleTable)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

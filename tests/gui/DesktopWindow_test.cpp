@@ -1,0 +1,196 @@
+// The run loop with a real App: SDL events reach the app's input in screen pixels, quitting and
+// closing end the app the way closing the game does, focus pauses it, and a capture run writes
+// its last frame.
+#include "engine/platform/window/DesktopWindow.h"
+
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Behaviour.h"
+#include "engine/platform/App.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/render/gl/SampleScene.h"
+#include "gui/support/GuiFixture.h"
+
+namespace bt::test {
+namespace {
+
+// What the app saw, kept outside the scene (which is gone when Run returns).
+struct Seen {
+    int frames = 0;
+    std::vector<glm::vec2> downs;
+    int escapes = 0;
+    std::vector<bool> pauses;
+    int quits = 0;
+    glm::vec2 screen{0.0f};
+    int quitAtFrame = -1;        // asks the app to quit on this frame
+    bool quitOnEscape = false;
+    std::vector<SDL_Event> pushAtFrame2;  // fed to SDL from inside the loop
+};
+
+class Probe : public Cloneable<Probe, Behaviour> {
+public:
+    Seen* seen = nullptr;
+    void Update() override {
+        ++seen->frames;
+        seen->screen = {app().ScreenWidth(), app().ScreenHeight()};
+        Input& in = app().input();
+        if (in.GetMouseButtonDown()) seen->downs.push_back(in.MousePosition());
+        if (in.GetKeyDown(Key::Escape)) {
+            ++seen->escapes;
+            if (seen->quitOnEscape) app().RequestQuit();
+        }
+        if (seen->frames == 2)
+            for (SDL_Event e : seen->pushAtFrame2) SDL_PushEvent(&e);
+        if (seen->frames == seen->quitAtFrame) app().RequestQuit();
+    }
+    void OnApplicationPause(bool paused) override { seen->pauses.push_back(paused); }
+    void OnApplicationQuit() override { ++seen->quits; }
+};
+
+class DesktopWindowTest : public GuiTest {
+protected:
+    TempDir dir;
+    Seen seen;
+    std::unique_ptr<App> app;
+
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped()) return;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        App::Options o;
+        o.dataDir = dir.path();
+        o.assetsDir = std::filesystem::path(BT_SOURCE_DIR) / "assets";
+        o.headless = false;
+        o.logToFile = false;
+        app = std::make_unique<App>(o);
+        app->RegisterScene("Sample", [this](App&, Scene& scene) {
+            gl::SampleTableOptions options;
+            options.coins = 40;
+            gl::BuildSampleTable(scene, options);
+            scene.CreateObject("Probe").AddComponent<Probe>().seen = &seen;
+        });
+        ASSERT_TRUE(app->LoadSceneNow("Sample"));
+    }
+    static SDL_Event Button(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.state = SDL_PRESSED;
+        return e;
+    }
+    static SDL_Event WindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        return e;
+    }
+};
+
+TEST_F(DesktopWindowTest, ACaptureRunWritesItsLastFrameAndEndsTheApp) {
+    DesktopWindow::RunOptions run;
+    run.seconds = 0.3;
+    run.screenshot = dir / "shot.png";
+    EXPECT_EQ(window().Run(*app, run), 0);
+    EXPECT_GT(seen.frames, 0);
+    EXPECT_EQ(seen.quits, 1);  // quit notices, as closing the game gives
+    EXPECT_EQ(seen.screen, glm::vec2(window().PixelSize()));
+
+    std::string error;
+    const auto png = bt::ReadFile(run.screenshot, &error);
+    ASSERT_TRUE(png) << error;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png->data()),
+                                                  static_cast<int>(png->size()), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(glm::ivec2(w, h), window().PixelSize());
+    // The file is the picture the window last drew.
+    const gl::RgbaImage last = window().ReadPixels();
+    EXPECT_TRUE(std::equal(last.pixels.begin(), last.pixels.end(), pixels));
+    stbi_image_free(pixels);
+}
+
+TEST_F(DesktopWindowTest, PointerAndBackKeyReachTheAppInScreenPixels) {
+    const glm::vec2 pixels(window().PixelSize()), points(window().WindowSize());
+    seen.pushAtFrame2 = {Button(SDL_MOUSEBUTTONDOWN, 30, 50), Button(SDL_MOUSEBUTTONUP, 30, 50),
+                         Key(SDLK_AC_BACK)};
+    seen.quitOnEscape = true;
+    DesktopWindow::RunOptions run;
+    run.seconds = 20;  // a safety net: the back key ends the run long before
+    EXPECT_EQ(window().Run(*app, run), 0);
+    ASSERT_EQ(seen.downs.size(), 1u);
+    const glm::vec2 scale = pixels / points;
+    EXPECT_FLOAT_EQ(seen.downs[0].x, 30 * scale.x);
+    EXPECT_FLOAT_EQ(seen.downs[0].y, pixels.y - 50 * scale.y);  // origin bottom-left
+    EXPECT_EQ(seen.escapes, 1);
+    EXPECT_EQ(seen.quits, 1);
+    EXPECT_LT(seen.frames, 60);
+}
+
+TEST_F(DesktopWindowTest, ClosingTheWindowQuitsLikeTheAppAsking) {
+    const struct {
+        const char* how;
+        SDL_Event event;
+    } cases[] = {{"quit event", [] {
+                      SDL_Event e{};
+                      e.type = SDL_QUIT;
+                      return e;
+                  }()},
+                 {"window close", WindowEvent(SDL_WINDOWEVENT_CLOSE)}};
+    for (const auto& c : cases) {
+        if (&c != cases) {  // a fresh app for every case after the first
+            app.reset();
+            seen = Seen{};
+            SetUp();
+        }
+        seen.pushAtFrame2 = {c.event};
+        DesktopWindow::RunOptions run;
+        run.seconds = 20;
+        EXPECT_EQ(window().Run(*app, run), 0) << c.how;
+        EXPECT_TRUE(app->QuitRequested()) << c.how;
+        EXPECT_EQ(seen.quits, 1) << c.how;
+        EXPECT_LE(seen.frames, 3) << c.how;
+    }
+}
+
+TEST_F(DesktopWindowTest, LosingFocusPausesAndRealTimeRunsOn) {
+    seen.pushAtFrame2 = {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)};
+    // Focus comes back from another thread while the loop waits in the background.
+    std::thread giveBack([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        SDL_Event e = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        SDL_PushEvent(&e);
+    });
+    DesktopWindow::RunOptions run;
+    run.seconds = 1.2;
+    window().Run(*app, run);
+    giveBack.join();
+    EXPECT_EQ(seen.pauses, (std::vector<bool>{true, false}));
+    // The background stretch counted as real time, not game time.
+    EXPECT_GT(app->clock.RealTimeSinceStartup() - app->clock.Time(), 0.3);
+}
+
+TEST_F(DesktopWindowTest, QuitEndsAnOpenEndedRun) {
+    seen.quitAtFrame = 5;
+    DesktopWindow::RunOptions run;  // seconds 0: until the app or the window says so
+    EXPECT_EQ(window().Run(*app, run), 0);
+    EXPECT_EQ(seen.frames, 5);
+    EXPECT_EQ(seen.quits, 1);
+}
+
+}  // namespace
+}  // namespace bt::test
