@@ -22,6 +22,9 @@ struct UiDrawItem {
     glm::vec2 pivot{0.5f};    // 0..1 in rect; preserveAspect keeps this point
     float pixelScale = 1.0f;  // pixels per canvas unit (vertical)
     glm::vec4 color{1.0f};    // the graphic's colour times its button's state tint
+    // The immediate-mode GUI's matrix, in the same screen pixels (origin bottom left): the
+    // renderer maps each corner of `rect` through it. Identity for everything unrotated.
+    glm::mat3 guiMatrix{1.0f};
 
     // Image
     std::string picture;  // asset name; empty means a plain block of colour

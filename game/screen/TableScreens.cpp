@@ -1,0 +1,250 @@
+// Layout of the table's screens at the reference 640 x 1136, in GUI pixels (top-left origin).
+// The UI camera is orthographic with half the reference height as its size, so one world unit is
+// one reference pixel vertically, and the start-time aspect shift makes the reference width fill
+// the screen's width. Groups sit at the top (y 0), the middle (y -568) or the bottom (y -1136) of
+// the camera's view, so their children stay anchored there on screens of any aspect.
+// Sections: helpers; camera; HUD; bell; shop alert.
+#include "game/screen/TableScreens.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Text.h"
+#include "game/screen/UIBackdrop.h"
+#include "game/screen/UIButton.h"
+#include "game/screen/UICamera.h"
+#include "game/screen/UIDrawTexture.h"
+#include "game/screen/UIHideOnPress.h"
+#include "game/screen/UILabel.h"
+#include "game/screen/UIManager.h"
+#include "game/screen/UIPanel.h"
+#include "game/screen/UIPressRelay.h"
+#include "game/screen/UIPulseButton.h"
+#include "game/screen/UIRetainedPicture.h"
+#include "game/screen/UIRetainedText.h"
+#include "game/table/Bell.h"
+
+namespace bt::game {
+namespace {
+
+constexpr glm::vec2 kReference{640.0f, 1136.0f};
+constexpr float kTop = 0.0f;  // group anchors, GUI y of the reference screen
+constexpr float kMiddle = 568.0f;
+constexpr float kBottom = 1136.0f;
+
+// Depths: world z in front of the UI camera; a smaller z is drawn over a larger one.
+constexpr float kPlateZ = 30.0f;
+constexpr float kBarZ = 29.5f;
+constexpr float kFillZ = 29.0f;
+constexpr float kTextZ = 28.0f;
+constexpr float kBackdropZ = 10.0f;
+constexpr float kFrameZ = 9.5f;
+constexpr float kAlertPictureZ = 9.0f;
+constexpr float kRibbonZ = 8.5f;
+constexpr float kAlertButtonZ = 8.0f;
+constexpr float kCloseZ = 7.5f;
+
+// ---- Helpers ------------------------------------------------------------------------------
+
+struct Builder {
+    Scene& scene;
+    ImmediateGui* gui;
+
+    GuiTexture Picture(const std::string& name) const { return gui ? gui->Texture(name) : GuiTexture{name, {}}; }
+
+    GameObject& Group(const std::string& name, float anchorY) {
+        GameObject& o = scene.CreateObject(name);
+        o.transform().localPosition = {0.0f, -anchorY, 0.0f};
+        return o;
+    }
+
+    // An element object whose top-left corner lies at reference GUI point `at`.
+    template <class T>
+    T& Element(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, float z,
+               const std::function<void(T&)>& configure, float scale = 1.0f) {
+        GameObject& o = scene.CreateObject(name, &group);
+        o.transform().localPosition = {at.x, anchorY - at.y, z};
+        o.transform().localScale = {scale, scale, 1.0f};
+        return o.AddComponentWith<T>([&](T& e) {
+            e.UI_Data.emplace();
+            configure(e);
+        });
+    }
+
+    UIDrawTexture& Plate(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, float z,
+                         const std::string& picture, float scale = 1.0f) {
+        return Element<UIDrawTexture>(
+            name, group, anchorY, at, z, [&](UIDrawTexture& e) { e.UI_Data->Image = Picture(picture); }, scale);
+    }
+
+    // A label that draws the text the table code writes into its Text.
+    Text& Label(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, glm::vec2 size,
+                const std::string& text, int fontSize, TextAnchor alignment) {
+        UIRetainedText& e = Element<UIRetainedText>(name, group, anchorY, at, kTextZ, [&](UIRetainedText& l) {
+            l.rectIdentification = RectIdentification::Manual;
+            l.UI_Data->ManualSize = size;
+            l.UI_Data->Text = text;
+            l.UI_Data->Style = TextStyle(fontSize, alignment);
+        });
+        return e.gameObject().AddComponentWith<Text>([&](Text& t) {
+            t.text = text;
+            t.raycastTarget = false;
+        });
+    }
+
+    // A picture that draws the Image the table code changes (picture name, fill).
+    Image& HeldPicture(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, float z,
+                       const std::string& picture, float scale = 1.0f) {
+        const GuiTexture texture = Picture(picture);
+        UIRetainedPicture& e = Element<UIRetainedPicture>(
+            name, group, anchorY, at, z,
+            [&](UIRetainedPicture& p) {
+                p.rectIdentification = RectIdentification::Manual;
+                p.UI_Data->ManualSize = texture.size;
+                p.UI_Data->Image = texture;
+            },
+            scale);
+        return e.gameObject().AddComponentWith<Image>([&](Image& i) {
+            i.picture = picture;
+            i.raycastTarget = false;
+        });
+    }
+
+    UIButton& Button(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, float z,
+                     const std::string& picture, const std::string& text) {
+        return Element<UIButton>(name, group, anchorY, at, z, [&](UIButton& b) {
+            b.UI_Data->Text = text;
+            b.UI_Data->Style = TextStyle(26, TextAnchor::MiddleCenter);
+            b.UI_Data->Style.normal.background = Picture(picture);
+            b.UI_Data->Style.active.background = Picture(picture + "_pressed");
+        });
+    }
+
+    static GuiStyle TextStyle(int fontSize, TextAnchor alignment) {
+        GuiStyle style;
+        style.fontSize = fontSize;
+        style.font = GuiFont::Bold;
+        style.textColor = {1.0f, 0.95f, 0.78f, 1.0f};
+        style.alignment = alignment;
+        style.outline.enabled = true;
+        style.outline.color = {0.12f, 0.05f, 0.0f, 0.85f};
+        style.outline.width = 2.0f;
+        return style;
+    }
+};
+
+}  // namespace
+
+TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options) {
+    Builder b{scene, ImmediateGui::Of(scene)};
+    TableScreens out;
+
+    // ---- Camera (made first: the manager must be enabled before any element) ------------
+    GameObject& cameraObject = scene.CreateObject("UICamera");
+    cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    cameraObject.AddComponentWith<Camera>([](Camera& c) {
+        c.orthographic = true;
+        c.orthographicSize = kReference.y * 0.5f;
+        c.nearClipPlane = 0.3f;
+        c.farClipPlane = 1000.0f;
+    });
+    out.manager = &cameraObject.AddComponentWith<UIManager>([](UIManager& m) { m.TargetResolution = kReference; });
+    cameraObject.AddComponent<UICamera>();
+
+    // ---- HUD: purse, level, score with the level bar, timer, tap bar -------------------
+    GameObject& hud = b.Group("CentralUIPanel", kTop);
+    hud.AddComponent<UIPanel>();
+    out.hud = hud.Ref();
+    b.Plate("PursePlate", hud, kTop, {8, 10}, kPlateZ, "hud_purse");
+    out.purse = &b.Label("CoinsCount", hud, kTop, {76, 10}, {160, 72}, "30", 36, TextAnchor::MiddleLeft);
+    b.Plate("LevelBadge", hud, kTop, {264, 0}, kPlateZ, "hud_level_badge");
+    out.level = &b.Label("Level", hud, kTop, {264, 0}, {112, 112}, "1", 40, TextAnchor::MiddleCenter);
+    b.Plate("ScorePlate", hud, kTop, {392, 10}, kPlateZ, "hud_score");
+    out.score = &b.Label("Score", hud, kTop, {458, 12}, {166, 40}, "0/100", 24, TextAnchor::MiddleCenter);
+    // The bar's frame is drawn at 0.42; its fill goes at (10, 9) of the frame's own pixels.
+    constexpr float kBarScale = 0.42f;
+    b.Plate("LevelBarFrame", hud, kTop, {458, 50}, kBarZ, "levelbar_frame", kBarScale);
+    Image& levelBar = b.HeldPicture("LevelBar", hud, kTop, {458 + 10 * kBarScale, 50 + 9 * kBarScale}, kFillZ,
+                                    "levelbar_fill", kBarScale);
+    levelBar.type = ImageType::Filled;
+    levelBar.fillMethod = FillMethod::Horizontal;
+    levelBar.fillOrigin = 0;
+    levelBar.SetFillAmount(0.0f);
+    out.levelBar = Ref<Image>(&levelBar);
+    b.Plate("TimerPlate", hud, kTop, {8, 90}, kPlateZ, "hud_plate", 0.5f);
+    b.Plate("TimerIcon", hud, kTop, {14, 92}, kBarZ, "icon_timer", 0.5f);
+    out.timer = &b.Label("TimerLabel", hud, kTop, {44, 90}, {80, 36}, "30", 26, TextAnchor::MiddleCenter);
+    for (int i = 0; i < 5; ++i)
+        out.tapSlots.emplace_back(&b.HeldPicture("TapSlot" + std::to_string(i + 1), hud, kTop,
+                                                 {180.0f + 58.0f * static_cast<float>(i), 100}, kPlateZ,
+                                                 "tapslot_free"));
+
+    // ---- Bell, bottom right: the ring's track, its fill (the charge), the bell over them ----
+    GameObject& bottom = b.Group("CentralUIPanelBottom", kBottom);
+    bottom.SetParent(&hud, false);
+    b.Plate("BellRingTrack", bottom, kBottom, {464, 960}, kPlateZ, "bell_ring_track");
+    Image& indicator = b.HeldPicture("BellIndicator", bottom, kBottom, {464, 960}, kFillZ, "bell_ring_fill");
+    indicator.type = ImageType::Filled;
+    indicator.fillMethod = FillMethod::Radial360;
+    indicator.fillOrigin = 2;  // from the top, clockwise, as the picture is drawn
+    indicator.fillClockwise = true;
+    indicator.SetFillAmount(0.0f);
+    out.bellIndicator = Ref<Image>(&indicator);
+
+    // The bell pulses by rescaling its own object from the scale it had when it woke, so it is
+    // sized for the screen here and keeps that size (the pop-ups' tag skips the start-time
+    // scaling); its button stays centred while it pulses.
+    const float screenScale = static_cast<float>(ScreenPixels(scene).x) / kReference.x;
+    const GuiTexture bellIdle = b.Picture("bell_idle");
+    UIPulseButton& bellButton = b.Element<UIPulseButton>(
+        "Bell", bottom, kBottom, {480, 976}, kTextZ,
+        [&](UIPulseButton& e) {
+            e.rectIdentification = RectIdentification::Manual;
+            e.UI_Data->ManualSize = bellIdle.size;
+            e.UI_Data->Style.normal.background = bellIdle;
+            e.UI_Data->Style.active.background = b.Picture("bell_lit");
+        },
+        screenScale);
+    GameObject& bellObject = bellButton.gameObject();
+    bellObject.tag = kInfoPopupsTag;
+    out.bell = Ref<Bell>(&bellObject.AddComponentWith<Bell>([&](Bell& bell) { bell.Indicator = out.bellIndicator; }));
+
+    // ---- Shop alert: backdrop, frame, picture, title, its two buttons and a close button ----
+    GameObject& alert = b.Group("ShopAlertPanel", kMiddle);
+    alert.AddComponent<UIPanel>();
+    out.shopAlert = alert.Ref();
+    UIBackdrop& backdrop = b.Element<UIBackdrop>("ShopAlertBackdrop", alert, kMiddle, {0, 0}, kBackdropZ,
+                                                 [](UIBackdrop& e) { e.UI_Data.reset(); });
+    backdrop.gameObject().AddComponentWith<UIHideOnPress>([&](UIHideOnPress& h) { h.Target = alert.Ref(); });
+    b.Plate("ShopAlertFrame", alert, kMiddle, {60, 369}, kFrameZ, "popup_frame");
+    b.Plate("ShopAlertPicture", alert, kMiddle, {128, 413}, kAlertPictureZ, "shop_alert", 0.8f);
+    b.Plate("ShopAlertRibbon", alert, kMiddle, {100, 319}, kRibbonZ, "title_ribbon");
+    b.Element<UILabel>("ShopAlertTitle", alert, kMiddle, {152, 325}, kAlertButtonZ, [](UILabel& l) {
+        l.rectIdentification = RectIdentification::Manual;
+        l.UI_Data->ManualSize = {336, 74};
+        l.UI_Data->Text = "OUT OF COINS!";
+        l.UI_Data->Style = Builder::TextStyle(34, TextAnchor::MiddleCenter);
+    });
+    auto alertButton = [&](const std::string& name, glm::vec2 at, const std::string& picture, const std::string& text) {
+        UIButton& button = b.Button(name, alert, kMiddle, at, kAlertButtonZ, picture, text);
+        UIPressRelay& relay = button.gameObject().AddComponentWith<UIPressRelay>([&](UIPressRelay& r) {
+            r.Target = options.shopAlertButtonsTarget;
+            r.Handler = "ShopAlertButtons";
+        });
+        out.shopAlertButtons.emplace_back(&relay);
+    };
+    alertButton("FreeCoinsButton", {100, 745}, "btn_green_medium", "FREE COINS");
+    alertButton("ShopButton", {340, 745}, "btn_orange_medium", "SHOP");
+    UIButton& close = b.Element<UIButton>("CloseButton", alert, kMiddle, {536, 345}, kCloseZ, [&](UIButton& e) {
+        e.UI_Data->Style.normal.background = b.Picture("btn_close");
+        e.UI_Data->Style.active.background = b.Picture("btn_close_pressed");
+    });
+    close.gameObject().AddComponentWith<UIHideOnPress>([&](UIHideOnPress& h) { h.Target = alert.Ref(); });
+    alert.SetActive(false);
+    return out;
+}
+
+}  // namespace bt::game
