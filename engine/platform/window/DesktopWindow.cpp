@@ -436,10 +436,13 @@ gl::RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDraw
 
 void DesktopWindow::DrawOverlay(const gl::RenderStats& stats, App* app) {
     ImGui::PushFont(impl_->ui->OverlayFont());
-    ImGui::SetNextWindowPos(ImVec2(10, 10));
+    // A small corner box at any window size: about 2.4% of the height a line, 12 pixels at least.
+    const float lineHeight = std::max(12.0f, static_cast<float>(PixelSize().y) * 0.024f);
+    ImGui::SetNextWindowPos(ImVec2(8, 8));
     ImGui::Begin("##frame", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_AlwaysAutoResize |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::SetWindowFontScale(lineHeight / impl_->ui->OverlayFont()->FontSize);
     const double ms = impl_->frameMs;
     ImGui::Text("frame %.1f ms (%.0f fps)", ms, ms > 0 ? 1000.0 / ms : 0.0);
     if (app) {

@@ -81,14 +81,15 @@ bool FindMaterial(std::string_view name, MaterialLook* look) {
         m.tilePicture = "tex_cabinet_wood";
         m.tileSize = 12.0f;
     } else if (name == "plate") {
-        // Polished steel with a warm cast from the cabinet lights.
-        m.color = {0.62f, 0.61f, 0.60f};
+        // Polished steel.
+        m.color = {0.58f, 0.62f, 0.68f};  // a cool steel beside the warm gold and brass
         m.metallic = 1.0f;
         m.roughness = 0.30f;  // brushed: a soft sheen rather than a mirror of the lamps
     } else if (name == "tapzone") {
-        m.color = {1.0f, 0.82f, 0.40f};
-        m.opacity = 0.22f;
-        m.emissive = 0.8f;
+        // A faint warm veil over the shelf: it hints where a tap drops a coin, it does not cover it.
+        m.color = {1.0f, 0.80f, 0.42f};
+        m.opacity = 0.08f;
+        m.emissive = 0.22f;
         m.roughness = 0.4f;
         m.castShadows = false;
     } else if (name == "coin_giant" || name == "coin_bonus_giant" || name == "coin_giantbonus") {

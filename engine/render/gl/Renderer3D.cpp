@@ -19,8 +19,8 @@ namespace bt::gl {
 namespace {
 
 constexpr float kKeyLightScale = 3.3f;  // a Light of intensity 1 as bright as a cabinet spot
-constexpr int kFlagFace = 1, kFlagEdge = 2, kFlagTile = 4, kFlagShadows = 8;
-constexpr GLint kUnitFace = 0, kUnitEdge = 1, kUnitTile = 2, kUnitShadow = 3;
+constexpr int kFlagFace = 1, kFlagEdge = 2, kFlagTile = 4, kFlagShadows = 8, kFlagHeights = 16;
+constexpr GLint kUnitFace = 0, kUnitEdge = 1, kUnitTile = 2, kUnitShadow = 3, kUnitHeight = 4;
 
 struct SpriteData {
     glm::vec4 centerSize;
@@ -52,8 +52,8 @@ Renderer3D::~Renderer3D() {
         if (b) glDeleteBuffers(1, &b);
     if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    shadow_.Release();
+    height_.Release();
 }
 
 bool Renderer3D::Init(std::string* error) {
@@ -88,31 +88,42 @@ bool Renderer3D::Init(std::string* error) {
     glUniform1i(meshProgram_.Uniform("uEdgeTex"), kUnitEdge);
     glUniform1i(meshProgram_.Uniform("uTileTex"), kUnitTile);
     glUniform1i(meshProgram_.Uniform("uShadowMap"), kUnitShadow);
+    glUniform1i(meshProgram_.Uniform("uHeightMap"), kUnitHeight);
     glUseProgram(0);
     return true;
 }
 
-bool Renderer3D::EnsureShadowMap() {
-    if (shadowTexture_ && shadowTextureSize_ == shadowMapSize) return true;
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+bool Renderer3D::DepthTarget::Ensure(int wanted, bool compare, Log& log) {
+    if (wanted <= 0) return false;
+    if (texture && size == wanted) return true;
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, wanted, wanted, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, compare ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    shadowTextureSize_ = shadowMapSize;
-    if (!ok) log_->Warning("renderer: shadow map framebuffer incomplete; drawing without shadows");
-    return ok;
+    size = wanted;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    log.Warning("renderer: depth framebuffer incomplete; drawing without shadows");
+    Release();
+    return false;
+}
+
+void Renderer3D::DepthTarget::Release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (texture) glDeleteTextures(1, &texture);
+    fbo = texture = 0;
+    size = 0;
 }
 
 const Renderer3D::Look& Renderer3D::LookFor(const std::string& material) {
@@ -210,11 +221,12 @@ void Renderer3D::BuildBatches() {
 
 // ---- Shadow pass --------------------------------------------------------------------------
 
-glm::mat4 Renderer3D::FitLight(const glm::vec3& direction, float* texelWorld) const {
+Renderer3D::DepthView Renderer3D::FitDepthView(const glm::vec3& direction, int size) const {
     const glm::vec3 center = (boundsMin_ + boundsMax_) * 0.5f;
     const float radius = glm::length(boundsMax_ - boundsMin_) * 0.5f + 1.0f;
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 view = glm::lookAtRH(center - direction * radius * 2.0f, center, up);
+    const glm::vec3 eye = center - direction * radius * 2.0f;
+    const glm::mat4 view = glm::lookAtRH(eye, center, up);
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 corner{(i & 1) ? boundsMax_.x : boundsMin_.x, (i & 2) ? boundsMax_.y : boundsMin_.y,
@@ -223,20 +235,28 @@ glm::mat4 Renderer3D::FitLight(const glm::vec3& direction, float* texelWorld) co
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    *texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowMapSize);
+    DepthView v;
     // Eye space looks down -z: near and far are the negated z range.
-    return glm::orthoRH_NO(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.5f, -lo.z + 0.5f) * view;
+    const float nearDist = -hi.z - 0.5f, farDist = -lo.z + 0.5f;
+    v.viewProj = glm::orthoRH_NO(lo.x, hi.x, lo.y, hi.y, nearDist, farDist) * view;
+    v.texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(size);
+    v.uvPerUnit = 1.0f / glm::max(glm::vec2(hi.x - lo.x, hi.y - lo.y), glm::vec2(1e-3f));
+    v.nearHeight = eye.y - nearDist;
+    v.depthSpan = farDist - nearDist;
+    return v;
 }
 
-void Renderer3D::DrawShadows(const glm::mat4& lightViewProj, RenderStats& stats) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowMapSize, shadowMapSize);
+void Renderer3D::DrawDepth(const DepthTarget& target, const glm::mat4& viewProj, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.size, target.size);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadowProgram_.Use();
-    glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     for (const Batch& b : opaqueBatches_) {
         if (!b.castShadows) continue;
         const GpuMesh& mesh = MeshFor(b.shape, {}, true);
@@ -250,7 +270,7 @@ void Renderer3D::DrawShadows(const glm::mat4& lightViewProj, RenderStats& stats)
 
 // ---- Lit pass -----------------------------------------------------------------------------
 
-void Renderer3D::UseLook(const Look& look, bool shadows) {
+void Renderer3D::UseLook(const Look& look, int passFlags) {
     const MaterialLook& m = look.look;
     const GLuint p = meshProgram_.id();
     glUniform3fv(glGetUniformLocation(p, "uColor"), 1, glm::value_ptr(look.linearColor));
@@ -262,7 +282,7 @@ void Renderer3D::UseLook(const Look& look, bool shadows) {
     glUniform1f(glGetUniformLocation(p, "uBump"), m.bump);
     glUniform1f(glGetUniformLocation(p, "uEdgeRepeats"), m.edgeRepeats);
     glUniform1f(glGetUniformLocation(p, "uTileScale"), m.tileSize);
-    int flags = shadows ? kFlagShadows : 0;
+    int flags = passFlags;
     auto bind = [&](const std::string& name, float pixels, GLint unit, int flag) {
         if (name.empty()) return;
         const PictureTexture* t = pictures_->Get(name, pixels, PictureCache::Use::Surface);
@@ -277,10 +297,9 @@ void Renderer3D::UseLook(const Look& look, bool shadows) {
     glUniform1i(glGetUniformLocation(p, "uFlags"), flags);
 }
 
-void Renderer3D::DrawMeshes(const std::vector<Batch>& batches, RenderStats& stats) {
-    const bool shadows = shadowTexture_ != 0 && haveBounds_;
+void Renderer3D::DrawMeshes(const std::vector<Batch>& batches, int flags, RenderStats& stats) {
     for (const Batch& b : batches) {
-        UseLook(*b.look, shadows);
+        UseLook(*b.look, flags);
         const GpuMesh& mesh = MeshFor(b.shape, {});
         mesh.BindInstances(instanceBuffer_, b.first * sizeof(InstanceData));
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr,
@@ -333,15 +352,20 @@ RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
     }
     lightColor *= kKeyLightScale;
 
-    float texelWorld = 0.05f;
-    glm::mat4 lightViewProj(1.0f);
-    const bool shadows = haveBounds_ && EnsureShadowMap();
-    if (shadows) {
-        lightViewProj = FitLight(lightDir, &texelWorld);
-        DrawShadows(lightViewProj, stats);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(0, 0, viewport.x, viewport.y);
+    int passFlags = 0;
+    DepthView shadowView, heightView;
+    if (haveBounds_ && shadow_.Ensure(shadowMapSize, true, *log_)) {
+        shadowView = FitDepthView(lightDir, shadowMapSize);
+        DrawDepth(shadow_, shadowView.viewProj, stats);
+        passFlags |= kFlagShadows;
     }
+    if (haveBounds_ && height_.Ensure(heightMapSize, false, *log_)) {
+        heightView = FitDepthView({0, -1, 0}, heightMapSize);
+        DrawDepth(height_, heightView.viewProj, stats);
+        passFlags |= kFlagHeights;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, viewport.x, viewport.y);
 
     const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
     const glm::mat4 view = camera->ViewMatrix();
@@ -356,8 +380,12 @@ RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
     meshProgram_.Use();
     const GLuint p = meshProgram_.id();
     glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform1f(glGetUniformLocation(p, "uShadowOffset"), texelWorld * 1.5f);
+    glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowView.viewProj));
+    glUniform1f(glGetUniformLocation(p, "uShadowOffset"), shadowView.texelWorld * 1.5f);
+    glUniformMatrix4fv(glGetUniformLocation(p, "uHeightViewProj"), 1, GL_FALSE, glm::value_ptr(heightView.viewProj));
+    glUniform2fv(glGetUniformLocation(p, "uHeightUvPerUnit"), 1, glm::value_ptr(heightView.uvPerUnit));
+    glUniform1f(glGetUniformLocation(p, "uHeightTop"), heightView.nearHeight);
+    glUniform1f(glGetUniformLocation(p, "uHeightSpan"), heightView.depthSpan);
     glUniform3fv(glGetUniformLocation(p, "uCameraPos"), 1, glm::value_ptr(cameraPos));
     const glm::vec3 toLight = -lightDir;
     glUniform3fv(glGetUniformLocation(p, "uLightDir"), 1, glm::value_ptr(toLight));
@@ -366,14 +394,16 @@ RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
     const float texel = 1.0f / static_cast<float>(shadowMapSize);
     glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
     glActiveTexture(GL_TEXTURE0 + kUnitShadow);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+    glBindTexture(GL_TEXTURE_2D, (passFlags & kFlagShadows) ? shadow_.texture : 0);
+    glActiveTexture(GL_TEXTURE0 + kUnitHeight);
+    glBindTexture(GL_TEXTURE_2D, (passFlags & kFlagHeights) ? height_.texture : 0);
 
-    DrawMeshes(opaqueBatches_, stats);
+    DrawMeshes(opaqueBatches_, passFlags, stats);
     if (!translucentBatches_.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied: reflections stay bright
         glDepthMask(GL_FALSE);
-        DrawMeshes(translucentBatches_, stats);
+        DrawMeshes(translucentBatches_, passFlags, stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -53,6 +53,7 @@ public:
 
     // Settings a benchmark or a slower machine may turn down.
     int shadowMapSize = 2048;
+    int heightMapSize = 1024;   // 0 turns the pile shading off
     int cylinderSegments = 36;  // read by Init
 
 private:
@@ -68,6 +69,21 @@ private:
         float depth;  // along the view, for sorting glass
         bool castShadows;
     };
+    // A depth picture of the casters from one direction: the key light's shadow map, or the
+    // table seen from straight above (the height map that shades coins packed into piles).
+    struct DepthView {
+        glm::mat4 viewProj{1.0f};
+        float texelWorld = 0.05f;  // world units a texel covers
+        glm::vec2 uvPerUnit{0.0f};
+        float nearHeight = 0;      // straight down only: world y at depth 0, and per unit of depth
+        float depthSpan = 1;
+    };
+    struct DepthTarget {
+        GLuint fbo = 0, texture = 0;
+        int size = 0;
+        bool Ensure(int wanted, bool compare, Log& log);
+        void Release();
+    };
     struct Batch {
         const Look* look;
         MeshShape shape;
@@ -80,13 +96,12 @@ private:
     const GpuMesh& MeshFor(MeshShape shape, const std::string& customName, bool forShadow = false);
     void Collect(const Scene& scene, const Camera& camera, RenderStats& stats);
     void BuildBatches();
-    void DrawShadows(const glm::mat4& lightViewProj, RenderStats& stats);
-    void DrawMeshes(const std::vector<Batch>& batches, RenderStats& stats);
+    void DrawDepth(const DepthTarget& target, const glm::mat4& viewProj, RenderStats& stats);
+    void DrawMeshes(const std::vector<Batch>& batches, int passFlags, RenderStats& stats);
     void DrawParticles(const glm::mat4& viewProj, const glm::mat4& view, float time, RenderStats& stats);
     void DrawBackdrop(glm::ivec2 viewport, RenderStats& stats);
-    glm::mat4 FitLight(const glm::vec3& direction, float* texelWorld) const;
-    void UseLook(const Look& look, bool shadows);
-    bool EnsureShadowMap();
+    DepthView FitDepthView(const glm::vec3& direction, int size) const;
+    void UseLook(const Look& look, int passFlags);
 
     Log* log_;
     PictureCache* pictures_;
@@ -95,8 +110,7 @@ private:
     GpuMesh shadowCylinder_;  // fewer sides: a shadow's outline needs no smooth rim
     GLuint instanceBuffer_ = 0, spriteVao_ = 0, spriteCorners_ = 0, spriteBuffer_ = 0, emptyVao_ = 0;
     size_t instanceCapacity_ = 0, spriteCapacity_ = 0;
-    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-    int shadowTextureSize_ = 0;
+    DepthTarget shadow_, height_;
 
     std::vector<std::pair<std::string, std::unique_ptr<Look>>> looks_;
     std::set<std::string, std::less<>> warned_;

@@ -65,6 +65,11 @@ uniform sampler2D uEdgeTex;
 uniform sampler2D uTileTex;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
+uniform sampler2D uHeightMap;
+uniform mat4 uHeightViewProj;
+uniform vec2 uHeightUvPerUnit;
+uniform float uHeightTop;
+uniform float uHeightSpan;
 out vec4 oColor;
 
 const float PI = 3.14159265;
@@ -72,22 +77,24 @@ const int kFace = 1;
 const int kEdge = 2;
 const int kTile = 4;
 const int kShadows = 8;
+const int kHeights = 16;
 
 vec3 Environment(vec3 d, float rough) {
-    vec3 below = vec3(0.025, 0.015, 0.010);
-    vec3 hall = vec3(0.26, 0.15, 0.07);
-    vec3 above = vec3(0.36, 0.28, 0.20);
+    vec3 below = vec3(0.02, 0.012, 0.008);
+    vec3 hall = vec3(0.15, 0.085, 0.04);
+    vec3 above = vec3(0.19, 0.165, 0.14);
     vec3 c = d.y >= 0.0 ? mix(hall, above, smoothstep(0.0, 0.9, d.y))
                         : mix(hall, below, smoothstep(0.0, 0.45, -d.y));
     float width = mix(0.003, 0.30, rough * rough);
     float energy = clamp(0.018 / width, 0.12, 5.0);
     // The marquee: a bar of light across the machine, high over the back of the table.
     vec2 yz = normalize(vec2(d.y, d.z) + 1e-5);
-    float bar = exp(-(1.0 - dot(yz, normalize(vec2(0.50, 0.86)))) / (width * 0.5))
+    float bar = exp(-(1.0 - dot(yz, normalize(vec2(0.74, 0.67)))) / (width * 0.5))
               * smoothstep(0.75, 0.35, abs(d.x));
-    // A round hall lamp behind the player's left shoulder.
+    // A round hall lamp behind the player's left shoulder, and a warm window of light overhead.
     float lamp = exp(-(1.0 - dot(d, normalize(vec3(-0.55, 0.72, -0.42)))) / width);
-    c += vec3(1.0, 0.86, 0.62) * (bar * 1.4 + lamp * 1.6) * energy;
+    float top = exp(-(1.0 - dot(d, normalize(vec3(0.25, 0.95, 0.15)))) / (width + 0.02));
+    c += (vec3(1.0, 0.95, 0.88) * bar * 2.2 + vec3(1.0, 0.82, 0.58) * (lamp * 1.8 + top * 0.6)) * energy;
     return c;
 }
 
@@ -126,6 +133,23 @@ float Shadow() {
         sum += texture(uShadowMap, vec3(p.xy + o, p.z));
     }
     return sum * 0.25;
+}
+
+// How much of the room's light reaches a point among its neighbours, from the table's height
+// map: a coin deep in a pile or the felt beside a stack is darker than an open spot.
+float PileShade() {
+    if ((uFlags & kHeights) == 0) return 1.0;
+    vec4 c = uHeightViewProj * vec4(vWorld, 1.0);
+    vec2 uv = c.xy / c.w * 0.5 + 0.5;
+    float occluded = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        float a = float(i) * 0.7854 + 0.3927;
+        float r = (i & 1) == 0 ? 0.45 : 1.1;  // world units: the next coin, and the one after
+        vec2 at = uv + vec2(cos(a), sin(a)) * r * uHeightUvPerUnit;
+        float h = uHeightTop - texture(uHeightMap, at).r * uHeightSpan;
+        occluded += clamp((h - vWorld.y - 0.03) / r, 0.0, 1.0);
+    }
+    return 1.0 - clamp(occluded / 8.0, 0.0, 1.0) * 0.8;
 }
 
 // Relief from a height in world units, by screen-space derivatives (no tangents needed). The
@@ -205,8 +229,10 @@ void main() {
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
     vec3 diffuseColor = albedo * (1.0 - metallic);
     float shadow = Shadow();
-    // Shadowed spots also lose some of the room's light: piles read darker where coins overlap.
-    float occlusion = mix(0.5, 1.0, shadow);
+    float pile = PileShade();
+    // Shadowed and crowded spots lose some of the room's light: piles read as piles.
+    float occlusion = mix(0.55, 1.0, shadow) * pile;
+    shadow *= mix(0.6, 1.0, pile);
 
     vec3 lightIn = uLightColor * nl * shadow;
     vec3 diffuse = diffuseColor / PI * lightIn
@@ -228,10 +254,11 @@ void main() {
     vec3 glow = albedo * uEmissive;
 
     if (alpha < 0.999) {
-        // Glass: what is behind shows through, its reflections stay at full strength.
+        // Glass: what is behind shows through a little dimmed; its own surface is nearly black
+        // but for the reflections, which stay at full strength (premultiplied blending).
         float fresnel = pow(1.0 - nv, 5.0);
         float cover = clamp(alpha + fresnel * 0.5, 0.0, 1.0);
-        oColor = vec4((diffuse + glow) * cover + specular, cover);
+        oColor = vec4(diffuse * cover * 0.06 + glow * alpha + specular, cover * 0.5);
     } else {
         oColor = vec4(diffuse + specular + glow, 1.0);
     }
