@@ -1,15 +1,61 @@
 // The table snapshot: saved when the app pauses, the escape key is pressed or the table is
-// disabled; restored before the first frame.
+// disabled; restored before the first frame. An earlier scheme's "PlayerPrefs.txt" takes
+// precedence once: it is converted into the running table, written as the user-data file and
+// only then deleted.
 #pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Behaviour.h"
 
 namespace bt::game {
 
+class CoinManager;
+class GameManager;
+class PrizeManager;
+class SaveManager;
+class ScoreManager;
+class SoundManager;
+struct UserData;
+
 class ReadWriteDataManager : public Cloneable<ReadWriteDataManager, Behaviour> {
 public:
-    bool LoadFromUserData();  // true when a saved table was restored
-    void SaveToUserData();
+    // The peers are found here, so they are known before the table controller's Start asks
+    // for the restore.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // True when a stored table was taken over (from either form); false leaves the fresh layout
+    // to the caller. Always sets the table's notification switch from the stored settings.
+    bool LoadFromUserData();
+    // Writes the user-data file; false (logged) when it could not be written.
+    bool SaveToUserData();
+    // The conversion of "PlayerPrefs.txt"; true when it held a table. The file is deleted once
+    // its table is safely in the user-data file, or at once when it held none.
+    bool LoadFromPlayerPrefs();
+    // The purse text after the cold-start credit for the time since `time`.
+    std::string AddCoinsFromTime(const std::optional<std::string>& _count, const std::optional<std::string>& time);
+
+    SaveManager* Saves() const { return saveManager.get(); }
+
+private:
+    void SetUp();
+    void Apply(const UserData& data, bool creditTimeAway);
+    void RestoreCoin(int kind, int prizeType, int prizeSubType, const glm::vec3& pos, const glm::quat& rot);
+    bool StoredNotification() const;
+
+    Ref<GameManager> gameManager;
+    Ref<SoundManager> soundManager;
+    Ref<CoinManager> coinManager;
+    std::shared_ptr<SaveManager> saveManager;
+    Ref<ScoreManager> scoreManager;
+    Ref<PrizeManager> prizeManager;
+    bool setUp_ = false;
 };
 
 }  // namespace bt::game

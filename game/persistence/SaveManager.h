@@ -1,0 +1,65 @@
+// The user-data file "PlayerData.txt" in the data folder: the table written at every save and read
+// at start, plus the path of the earlier scheme's "PlayerPrefs.txt".
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/persistence/UserData.h"
+#include "game/table/Types.h"
+
+namespace bt {
+class Clock;
+class Log;
+}  // namespace bt
+
+namespace bt::game {
+
+class GameManager;
+
+class SaveManager {
+public:
+    static constexpr const char* kFileName = "PlayerData.txt";
+    static constexpr const char* kPrefsFileName = "PlayerPrefs.txt";
+
+    // The clock gives the device's local time for the moment of saving.
+    SaveManager(std::filesystem::path dataFolder, Log& log, const Clock& clock);
+
+    std::filesystem::path savePath() const { return dataFolder_ / kFileName; }
+    std::filesystem::path convetPath() const { return dataFolder_ / kPrefsFileName; }
+
+    // The record of the table: switches, the time since the last tap, every coin in list order
+    // ("Coin 0", "Coin 1", ...), purse, score and level (none without a score manager), the prize
+    // collection (the same object) and the time of saving.
+    UserData Build(const GameManager& manager, const std::optional<ScoreData>& scoreData,
+                   std::shared_ptr<PrizeRootTypeList> prizeList) const;
+    // Builds and writes the record; false (logged) when the file could not be written, in which
+    // case the previous file is untouched.
+    bool CteateData(const GameManager& manager, const std::optional<ScoreData>& scoreData,
+                    std::shared_ptr<PrizeRootTypeList> prizeList);
+    bool SaveData(const GameManager& manager, const std::optional<ScoreData>& scoreData,
+                  std::shared_ptr<PrizeRootTypeList> prizeList) {
+        return CteateData(manager, scoreData, std::move(prizeList));
+    }
+    bool Write(const UserData& data);  // atomically: the old file or the new one, never half
+
+    // The stored record, not yet repaired; nothing when there is no file. A file that cannot be
+    // read, is not JSON or not a JSON object is kept aside as "PlayerData.txt.bad" with an error
+    // line, and counts as no file.
+    std::optional<UserData> LoadData();
+
+    bool FirstPlay() const;  // no user-data file yet
+    bool Convert() const;    // an earlier preferences file is there
+    bool DeleteData();       // removes the preferences file; true when it is gone
+
+    std::string SaveTime() const;  // the device's local time now, as written into the file
+
+private:
+    std::filesystem::path dataFolder_;
+    Log* log_;
+    const Clock* clock_;
+};
+
+}  // namespace bt::game

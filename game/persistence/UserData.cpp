@@ -1,0 +1,475 @@
+// User-data text: a hand-made pretty printer (exact layout) and a reader on nlohmann-json.
+#include "game/persistence/UserData.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "game/table/Types.h"
+
+namespace bt::game {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view kFile = "PlayerData.txt";
+
+std::string FloatDigits(float value, int precision) {
+    char buf[48];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+    if (ec != std::errc()) return "0";
+    std::string out(buf, end);
+    for (char& c : out)
+        if (c == 'e') c = 'E';
+    return out;
+}
+
+// Rounds as a float parse would: past the float range is infinite (and so rejected later).
+float ToFloat(double d) {
+    constexpr double overflow = 340282356779733661637539395458142568448.0;  // 2^128 - 2^103
+    constexpr float max = std::numeric_limits<float>::max();
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    if (std::fabs(d) >= overflow) return d < 0 ? -inf : inf;
+    if (std::fabs(d) > max) return d < 0 ? -max : max;
+    return static_cast<float>(d);
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A JSON string with the standard escapes; invalid UTF-8 becomes U+FFFD so the file always reads.
+std::string JsonString(std::string_view text) {
+    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+class Writer {
+public:
+    void Open(char bracket) {
+        out_ += bracket;
+        ++depth_;
+        first_ = true;
+    }
+    void Close(char bracket) {
+        --depth_;
+        if (!first_) {
+            out_ += '\n';
+            Indent();
+        }
+        out_ += bracket;
+        first_ = false;
+    }
+    // Starts a member ("name":) or an array element on a line of its own.
+    void Item(std::string_view name = {}) {
+        if (!first_) out_ += ',';
+        out_ += '\n';
+        Indent();
+        first_ = false;
+        if (!name.empty()) {  // our own member names: plain ASCII, nothing to escape
+            out_ += '"';
+            out_ += name;
+            out_ += "\":";
+        }
+    }
+    void Raw(std::string_view text) { out_ += text; }
+    void Bool(std::string_view name, bool v) {
+        Item(name);
+        Raw(v ? "true" : "false");
+    }
+    void Int(std::string_view name, int32_t v) {
+        Item(name);
+        Raw(std::to_string(v));
+    }
+    void Float(std::string_view name, float v) {
+        Item(name);
+        Raw(FormatJsonFloat(v));
+    }
+    void Text(std::string_view name, const std::optional<std::string>& v) {
+        Item(name);
+        Raw(v ? JsonString(*v) : std::string("null"));
+    }
+    std::string Take() { return std::move(out_); }
+
+private:
+    void Indent() { out_.append(static_cast<size_t>(depth_), '\t'); }
+    std::string out_;
+    int depth_ = 0;
+    bool first_ = true;
+};
+
+// ---- Reading ------------------------------------------------------------------------------
+
+class Reader {
+public:
+    explicit Reader(Log& log) : log_(log) {}
+
+    void Warn(const std::string& where, const std::string& what) {
+        log_.Warning(std::string(kFile) + ": " + where + " " + what + "; skipped");
+    }
+
+    bool Bool(const Json& obj, const char* name, bool& out, const std::string& where) {
+        auto it = obj.find(name);
+        if (it == obj.end()) return false;
+        if (!it->is_boolean()) {
+            Warn(where + "\"" + name + "\"", "is not true or false");
+            return false;
+        }
+        out = it->get<bool>();
+        return true;
+    }
+
+    bool Int(const Json& obj, const char* name, int32_t& out, const std::string& where) {
+        auto it = obj.find(name);
+        if (it == obj.end()) return false;
+        if (auto v = AsInt32(*it)) {
+            out = *v;
+            return true;
+        }
+        Warn(where + "\"" + name + "\"", "is not a 32-bit integer");
+        return false;
+    }
+
+    // Null stands for a float that was not a number when written.
+    bool Float(const Json& obj, const char* name, float& out, const std::string& where) {
+        auto it = obj.find(name);
+        if (it == obj.end()) return false;
+        if (it->is_null()) {
+            out = std::numeric_limits<float>::quiet_NaN();
+            return true;
+        }
+        if (!it->is_number()) {
+            Warn(where + "\"" + name + "\"", "is not a number");
+            return false;
+        }
+        out = ToFloat(it->get<double>());
+        return true;
+    }
+
+    bool Text(const Json& obj, const char* name, std::optional<std::string>& out, const std::string& where) {
+        auto it = obj.find(name);
+        if (it == obj.end()) return false;
+        if (it->is_null()) {
+            out.reset();
+            return true;
+        }
+        if (!it->is_string()) {
+            Warn(where + "\"" + name + "\"", "is not a string");
+            return false;
+        }
+        out = it->get<std::string>();
+        return true;
+    }
+
+    CoinData Coin(const Json& obj, size_t index) {
+        CoinData c;
+        std::string where = "coin " + std::to_string(index) + " ";
+        std::optional<std::string> name;
+        if (Text(obj, "CoinName", name, where) && name) c.CoinName = *name;
+        // An unreadable kind or position leaves values the repair rejects: no coin is better than
+        // a coin of the wrong kind or one at the origin, inside the cabinet.
+        if (!Int(obj, "CoinType", c.CoinType, where)) c.CoinType = -1;
+        Int(obj, "PrizeType", c.PrizeType, where);
+        Int(obj, "PrizeSubType", c.PrizeSubType, where);
+        constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+        if (!Float(obj, "PositionX", c.PositionX, where)) c.PositionX = nan;
+        if (!Float(obj, "PositionY", c.PositionY, where)) c.PositionY = nan;
+        if (!Float(obj, "PositionZ", c.PositionZ, where)) c.PositionZ = nan;
+        Float(obj, "RotationX", c.RotationX, where);
+        Float(obj, "RotationY", c.RotationY, where);
+        Float(obj, "RotationZ", c.RotationZ, where);
+        Float(obj, "RotationW", c.RotationW, where);
+        return c;
+    }
+
+    std::shared_ptr<PrizeRootTypeList> Prizes(const Json& obj) {
+        auto list = std::make_shared<PrizeRootTypeList>();
+        list->SubTypeList.clear();
+        auto it = obj.find("SubTypeList");
+        if (it == obj.end()) return list;
+        if (!it->is_array()) {
+            Warn("\"PrizeCollection\" \"SubTypeList\"", "is not an array");
+            return list;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& set = (*it)[i];
+            PrizeSubTypelist counts;
+            std::string where = "prize set " + std::to_string(i) + " ";
+            if (!set.is_object()) {
+                Warn(where, "is not an object");
+            } else {
+                Int(set, "SubType1List", counts.SubType1List, where);
+                Int(set, "SubType2List", counts.SubType2List, where);
+                Int(set, "SubType3List", counts.SubType3List, where);
+                Int(set, "SubType4List", counts.SubType4List, where);
+            }
+            list->SubTypeList.push_back(counts);
+        }
+        return list;
+    }
+
+    static std::optional<int32_t> AsInt32(const Json& v) {
+        if (v.is_number_unsigned()) {
+            auto u = v.get<uint64_t>();
+            if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(u);
+        } else if (v.is_number_integer()) {
+            auto i = v.get<int64_t>();
+            if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
+                return static_cast<int32_t>(i);
+        } else if (v.is_number_float()) {
+            double d = v.get<double>();  // 3.0 is as good as 3
+            if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int32_t>::min() &&
+                d <= std::numeric_limits<int32_t>::max())
+                return static_cast<int32_t>(d);
+        }
+        return std::nullopt;
+    }
+
+private:
+    Log& log_;
+};
+
+// Decimal digits up to a bound far past any real game, so that the table's arithmetic on them
+// (level widths, purse and score sums) stays inside 32 bits.
+bool IsDigitsUpTo(std::string_view text, int64_t max) {
+    if (text.empty() || text.size() > 10) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    return v <= max;
+}
+bool IsCount(std::string_view text) { return IsDigitsUpTo(text, kMaxCount); }
+bool IsLevel(std::string_view text) { return IsDigitsUpTo(text, kMaxLevel); }
+
+bool IsScore(std::string_view text) {
+    auto slash = text.find('/');
+    if (slash == std::string_view::npos) return IsCount(text);
+    return IsCount(text.substr(0, slash)) && IsCount(text.substr(slash + 1));
+}
+
+}  // namespace
+
+bool SameCoin(const CoinData& a, const CoinData& b) {
+    return a.CoinName == b.CoinName && a.CoinType == b.CoinType && a.PrizeType == b.PrizeType &&
+           a.PrizeSubType == b.PrizeSubType && SameBits(a.PositionX, b.PositionX) &&
+           SameBits(a.PositionY, b.PositionY) && SameBits(a.PositionZ, b.PositionZ) &&
+           SameBits(a.RotationX, b.RotationX) && SameBits(a.RotationY, b.RotationY) &&
+           SameBits(a.RotationZ, b.RotationZ) && SameBits(a.RotationW, b.RotationW);
+}
+
+bool SamePrizes(const PrizeRootTypeList* a, const PrizeRootTypeList* b) {
+    if (!a || !b) return !a && !b;
+    if (a->SubTypeList.size() != b->SubTypeList.size()) return false;
+    for (size_t i = 0; i < a->SubTypeList.size(); ++i) {
+        const auto& x = a->SubTypeList[i];
+        const auto& y = b->SubTypeList[i];
+        if (x.SubType1List != y.SubType1List || x.SubType2List != y.SubType2List || x.SubType3List != y.SubType3List ||
+            x.SubType4List != y.SubType4List)
+            return false;
+    }
+    return true;
+}
+
+bool SameRecord(const UserData& a, const UserData& b) {
+    if (a.Mute != b.Mute || a.IsFirstPlay != b.IsFirstPlay || !SameBits(a.PauseTime, b.PauseTime) ||
+        a.Level != b.Level || a.CoinsCount != b.CoinsCount || a.Score != b.Score || a.LastExitTime != b.LastExitTime ||
+        a.Notification != b.Notification || a.Coins.size() != b.Coins.size() ||
+        !SamePrizes(a.PrizeCollection.get(), b.PrizeCollection.get()))
+        return false;
+    for (size_t i = 0; i < a.Coins.size(); ++i)
+        if (!SameCoin(a.Coins[i], b.Coins[i])) return false;
+    return true;
+}
+
+std::string FormatJsonFloat(float value) {
+    if (!std::isfinite(value)) return "null";
+    // Readers take "-0" for the integer 0 and lose the sign.
+    if (value == 0.0f && std::signbit(value)) return "-0.0";
+    std::string text = FloatDigits(value, 7);
+    float back = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), back);
+    if (ec == std::errc() && SameBits(back, value)) return text;
+    return FloatDigits(value, 9);
+}
+
+std::string WriteUserDataText(const UserData& data) {
+    Writer w;
+    w.Open('{');
+    w.Bool("Mute", data.Mute);
+    w.Bool("IsFirstPlay", data.IsFirstPlay);
+    w.Float("PauseTime", data.PauseTime);
+    w.Item("Coins");
+    w.Open('[');
+    for (const CoinData& c : data.Coins) {
+        w.Item();
+        w.Open('{');
+        w.Text("CoinName", c.CoinName);
+        w.Int("CoinType", c.CoinType);
+        w.Int("PrizeType", c.PrizeType);
+        w.Int("PrizeSubType", c.PrizeSubType);
+        w.Float("PositionX", c.PositionX);
+        w.Float("PositionY", c.PositionY);
+        w.Float("PositionZ", c.PositionZ);
+        w.Float("RotationX", c.RotationX);
+        w.Float("RotationY", c.RotationY);
+        w.Float("RotationZ", c.RotationZ);
+        w.Float("RotationW", c.RotationW);
+        w.Close('}');
+    }
+    w.Close(']');
+    w.Text("Level", data.Level);
+    w.Text("CoinsCount", data.CoinsCount);
+    w.Text("Score", data.Score);
+    w.Item("PrizeCollection");
+    if (!data.PrizeCollection) {
+        w.Raw("null");
+    } else {
+        w.Open('{');
+        w.Item("SubTypeList");
+        w.Open('[');
+        for (const PrizeSubTypelist& set : data.PrizeCollection->SubTypeList) {
+            w.Item();
+            w.Open('{');
+            w.Int("SubType1List", set.SubType1List);
+            w.Int("SubType2List", set.SubType2List);
+            w.Int("SubType3List", set.SubType3List);
+            w.Int("SubType4List", set.SubType4List);
+            w.Close('}');
+        }
+        w.Close(']');
+        w.Close('}');
+    }
+    // A record always carries the moment of saving; one made by hand without it says so with null.
+    w.Text("LastExitTime", data.LastExitTime);
+    w.Bool("Notification", data.Notification);
+    w.Close('}');
+    return w.Take();
+}
+
+std::optional<UserData> ParseUserDataText(std::string_view text, Log& log, std::string* error) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {  // syntax, and numbers past a double (out_of_range)
+        if (error) *error = std::string("not valid JSON: ") + e.what();
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        if (error) *error = std::string("not a JSON object but ") + root.type_name();
+        return std::nullopt;
+    }
+
+    Reader r(log);
+    UserData d;
+    const std::string top;
+    r.Bool(root, "Mute", d.Mute, top);
+    r.Bool(root, "IsFirstPlay", d.IsFirstPlay, top);
+    r.Float(root, "PauseTime", d.PauseTime, top);
+    if (auto it = root.find("Coins"); it != root.end()) {
+        if (!it->is_array()) {
+            r.Warn("\"Coins\"", "is not an array");
+        } else {
+            for (size_t i = 0; i < it->size(); ++i) {
+                const Json& coin = (*it)[i];
+                if (!coin.is_object()) {
+                    r.Warn("coin " + std::to_string(i), "is not an object");
+                    continue;
+                }
+                d.Coins.push_back(r.Coin(coin, i));
+            }
+        }
+    }
+    r.Text(root, "Level", d.Level, top);
+    r.Text(root, "CoinsCount", d.CoinsCount, top);
+    r.Text(root, "Score", d.Score, top);
+    if (auto it = root.find("PrizeCollection"); it != root.end()) {
+        if (it->is_object())
+            d.PrizeCollection = r.Prizes(*it);
+        else if (!it->is_null())
+            r.Warn("\"PrizeCollection\"", "is not an object");
+    }
+    r.Text(root, "LastExitTime", d.LastExitTime, top);
+    r.Bool(root, "Notification", d.Notification, top);
+    return d;
+}
+
+void RepairUserData(UserData& data, Log& log) {
+    auto warn = [&](const std::string& what) { log.Warning(std::string(kFile) + ": " + what); };
+
+    auto repairCount = [&](std::optional<std::string>& field, const char* name, std::string_view fresh,
+                           bool (*valid)(std::string_view)) {
+        if (field && valid(*field)) return;
+        warn(std::string("\"") + name + "\" " + (field ? "\"" + *field + "\" is not a decimal number" : "is missing") +
+             "; the new player's \"" + std::string(fresh) + "\" is used");
+        field = std::string(fresh);
+    };
+    repairCount(data.Level, "Level", kNewLevel, IsLevel);
+    repairCount(data.CoinsCount, "CoinsCount", kNewPurse, IsCount);
+    repairCount(data.Score, "Score", kNewScore, IsScore);
+    if (!std::isfinite(data.PauseTime)) {
+        warn("\"PauseTime\" is not a finite number; 0 is used");
+        data.PauseTime = 0;
+    }
+
+    std::vector<CoinData> kept;
+    kept.reserve(data.Coins.size());
+    for (size_t i = 0; i < data.Coins.size(); ++i) {
+        CoinData& c = data.Coins[i];
+        std::string which = "coin " + std::to_string(i) + " (\"" + c.CoinName + "\")";
+        if (!IsValidCoinType(c.CoinType)) {
+            warn(which + " has an unknown kind " + std::to_string(c.CoinType) + "; skipped");
+            continue;
+        }
+        if (c.PrizeType < 0 || c.PrizeType >= kPrizeSets || c.PrizeSubType < 0 || c.PrizeSubType >= kPrizePieces) {
+            warn(which + " has a prize index out of range (" + std::to_string(c.PrizeType) + ", " +
+                 std::to_string(c.PrizeSubType) + "); skipped");
+            continue;
+        }
+        const float values[] = {c.PositionX, c.PositionY, c.PositionZ, c.RotationX,
+                                c.RotationY, c.RotationZ, c.RotationW};
+        bool finite = true;
+        for (float v : values) finite = finite && std::isfinite(v);
+        if (!finite) {
+            warn(which + " has a position or rotation that is not a finite number; skipped");
+            continue;
+        }
+        double len2 = double(c.RotationX) * c.RotationX + double(c.RotationY) * c.RotationY +
+                      double(c.RotationZ) * c.RotationZ + double(c.RotationW) * c.RotationW;
+        if (len2 < 1e-12) {
+            warn(which + " has an all-zero rotation; no rotation is used");
+            c.RotationX = c.RotationY = c.RotationZ = 0;
+            c.RotationW = 1;
+        }
+        kept.push_back(std::move(c));
+    }
+    data.Coins = std::move(kept);
+
+    if (!data.PrizeCollection) {
+        warn("\"PrizeCollection\" is missing; an empty collection is used");
+        data.PrizeCollection = std::make_shared<PrizeRootTypeList>();
+    }
+    auto& sets = data.PrizeCollection->SubTypeList;
+    for (size_t i = 0; i < sets.size(); ++i)
+        for (int k = 0; k < kPrizePieces; ++k) {
+            int32_t& n = *sets[i].Count(k);
+            if (n >= 0 && n <= kMaxPieceCount) continue;
+            warn("prize set " + std::to_string(i) + " piece " + std::to_string(k) + " count " + std::to_string(n) +
+                 " is out of range; " + (n < 0 ? "0" : std::to_string(kMaxPieceCount)) + " is used");
+            n = n < 0 ? 0 : kMaxPieceCount;
+        }
+    if (sets.size() < static_cast<size_t>(kPrizeSets)) {
+        warn("\"PrizeCollection\" holds " + std::to_string(sets.size()) + " sets; empty ones are added up to " +
+             std::to_string(kPrizeSets));
+        data.PrizeCollection->Pad();
+    } else if (sets.size() > static_cast<size_t>(kPrizeSets)) {
+        warn("\"PrizeCollection\" holds " + std::to_string(sets.size()) + " sets; those past " +
+             std::to_string(kPrizeSets) + " are dropped");
+        sets.resize(static_cast<size_t>(kPrizeSets));
+    }
+}
+
+}  // namespace bt::game

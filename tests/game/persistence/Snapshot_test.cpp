@@ -1,0 +1,315 @@
+// The table saved and brought back on the real scene: every coin kind and prize piece, the purse,
+// score, level, collection and switches; the conversion of an earlier preferences file; the
+// cold-start credit; damaged and empty stored forms.
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/gui/Text.h"
+#include "engine/render/Renderer.h"
+#include "game/persistence/SaveManager.h"
+#include "game/progression/PrizeManager.h"
+#include "game/table/CoinManager.h"
+#include "support/TestSupport.h"
+#include "tests/game/persistence/PersistTable.h"
+
+namespace bt::game {
+namespace {
+
+using test::PersistTable;
+
+std::filesystem::path Fixture(const std::string& name) {
+    return std::filesystem::path(BT_SOURCE_DIR) / "tests/game/persistence/fixtures" / name;
+}
+
+struct CoinView {
+    CoinType kind;
+    int set, piece;
+    glm::vec3 pos;
+    glm::quat rot;
+};
+
+std::vector<CoinView> Coins(GameManager& gm) {
+    std::vector<CoinView> out;
+    for (CoinBase* c : gm.Coins())
+        out.push_back({c->cointType, static_cast<int>(c->prizeType), static_cast<int>(c->prizeSubType),
+                       c->transform().Position(), c->transform().Rotation()});
+    return out;
+}
+
+void ExpectSameCoins(const std::vector<CoinView>& got, const std::vector<CoinView>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE("coin " + std::to_string(i));
+        EXPECT_EQ(got[i].kind, want[i].kind);
+        EXPECT_EQ(got[i].set, want[i].set);
+        EXPECT_EQ(got[i].piece, want[i].piece);
+        EXPECT_LT(glm::length(got[i].pos - want[i].pos), 1e-4f);
+        glm::vec4 a{got[i].rot.x, got[i].rot.y, got[i].rot.z, got[i].rot.w};
+        glm::vec4 b{want[i].rot.x, want[i].rot.y, want[i].rot.z, want[i].rot.w};
+        EXPECT_LT(std::min(glm::length(a - b), glm::length(a + b)), 1e-5f);  // q and -q are one rotation
+    }
+}
+
+std::vector<int> PrizeCounts() {
+    std::vector<int> out;
+    for (const auto& set : PrizeManager::GetPrizeCollection().SubTypeList)
+        for (int k = 0; k < kPrizePieces; ++k) out.push_back(*set.Count(k));
+    return out;
+}
+
+void SetLabels(PersistTable& t, const char* level, const char* purse, const char* score) {
+    t.score().Level->text = level;
+    t.score().CoinsCount->text = purse;
+    t.score().Score->text = score;
+}
+
+TEST(Snapshot, EveryKindAndPrizePieceComesBackAsSaved) {
+    test::TempDir dir;
+    std::vector<CoinView> saved;
+    std::vector<int> prizes;
+    {
+        PersistTable a(dir.path());
+        const size_t fresh = a.gm().Coins().size();
+        ASSERT_GT(fresh, 0u) << "a first start lays out the fresh table";
+        CoinManager* cm = a.gm().Coinmaker();
+        for (int kind = 1; kind < kCoinTypeCount - 1; ++kind) {
+            glm::vec3 pos{-6.0f + 1.3f * static_cast<float>(kind), 3.0f, 2.0f};
+            CoinBase* coin =
+                cm->CreateCoin(kind, kind % 10, kind % 4, pos, glm::angleAxis(0.3f * kind, glm::vec3(1, 0, 0)));
+            ASSERT_TRUE(coin) << kind;
+            a.gm().AddCon(coin);
+        }
+        for (int set = 0; set < kPrizeSets; ++set)
+            for (int piece = 0; piece < kPrizePieces; ++piece)
+                cm->CreateCoin(static_cast<int>(CoinType::CoinPrize), set, piece,
+                               {-5.0f + static_cast<float>(set), 5.0f + static_cast<float>(piece), -3.0f},
+                               glm::angleAxis(0.1f * piece, glm::normalize(glm::vec3(0, 1, 1))));
+        auto& collection = PrizeManager::GetPrizeCollection();
+        for (int j = 0; j < kPrizeSets; ++j)
+            for (int k = 0; k < kPrizePieces; ++k) *collection.SubTypeList[j].Count(k) = (3 * j + k) % 5;
+        SetLabels(a, "4", "17", "321/412");
+        a.gm().Mute = false;
+        ASSERT_TRUE(a.rw().SaveToUserData());
+        saved = Coins(a.gm());
+        prizes = PrizeCounts();
+        ASSERT_EQ(saved.size(), fresh + 9u + 40u);
+
+        Log log;
+        Clock clock;
+        auto file = SaveManager(dir.path(), log, clock).LoadData();
+        ASSERT_TRUE(file);
+        for (size_t i = 0; i < file->Coins.size(); ++i) EXPECT_EQ(file->Coins[i].CoinName, "Coin " + std::to_string(i));
+    }
+    PrizeManager::SetPrizeCollection(nullptr);  // the collection outlives scenes; make the restore earn it
+
+    PersistTable b(dir.path());
+    ExpectSameCoins(Coins(b.gm()), saved);
+    EXPECT_EQ(PrizeCounts(), prizes);
+    EXPECT_EQ(b.score().Level->text, "4");
+    EXPECT_EQ(b.score().CoinsCount->text, "17") << "saved and restored at the same device time: no credit";
+    EXPECT_EQ(b.score().Score->text, "321/412");
+    EXPECT_FALSE(b.gm().Mute);
+    for (CoinBase* c : b.gm().Coins()) {
+        if (c->cointType == CoinType::CoinPrize) continue;  // the prize manager's own coins
+        EXPECT_TRUE(c->soundIsPlay);
+        EXPECT_TRUE(c->collisionProcessed);
+        for (const char* child : {"BonusParticle", "PrizeParticle"}) {
+            GameObject* p = c->gameObject().FindChild(child);
+            auto* ps = p ? p->GetComponent<ParticleSystem>() : nullptr;
+            if (ps) {
+                EXPECT_FALSE(ps->emitting) << child;
+            }
+        }
+    }
+}
+
+TEST(Snapshot, GoingToTheBackgroundSavesTheTableAsItIs) {
+    test::TempDir dir;
+    PersistTable t(dir.path());
+    for (int i = 0; i < 90; ++i) t.Frame();  // coins settle and move under the plate
+    t.app().Pause();
+    Log log;
+    Clock clock;
+    auto file = SaveManager(dir.path(), log, clock).LoadData();
+    ASSERT_TRUE(file);
+    std::vector<CoinBase*> live = t.gm().Coins();
+    ASSERT_EQ(file->Coins.size(), live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        glm::vec3 p = live[i]->transform().Position();
+        EXPECT_EQ(file->Coins[i].CoinType, static_cast<int>(live[i]->cointType));
+        EXPECT_EQ(file->Coins[i].PositionX, p.x);
+        EXPECT_EQ(file->Coins[i].PositionY, p.y);
+        EXPECT_EQ(file->Coins[i].PositionZ, p.z);
+        EXPECT_EQ(file->Coins[i].RotationW, live[i]->transform().Rotation().w);
+    }
+    EXPECT_EQ(file->CoinsCount, t.score().CoinsCount->text);
+    EXPECT_EQ(file->LastExitTime, t.app().clock.DeviceNow().ToIso());
+    EXPECT_FLOAT_EQ(file->PauseTime, t.gm().GetPauseTime());
+    t.app().Resume();
+}
+
+TEST(Snapshot, AFirstStartRestoresNothing) {
+    test::TempDir dir;
+    PersistTable t(dir.path());
+    EXPECT_FALSE(std::filesystem::exists(dir / "PlayerData.txt"));
+    EXPECT_FALSE(t.rw().LoadFromUserData());
+    EXPECT_TRUE(t.gm().Notification);
+    EXPECT_EQ(t.score().CoinsCount->text, "30");
+    EXPECT_FALSE(t.LoggedLevel(LogLevel::Warning, "PlayerData.txt"));
+}
+
+struct CreditCase {
+    const char* restartAt;
+    const char* purse;
+};
+
+TEST(Snapshot, TheColdStartCreditsTheTimeAway) {
+    const CreditCase cases[] = {{"2026-12-23T10:16:40", "13"},
+                                {"2026-12-23T12:00:00", "34"},
+                                {"2026-12-23T09:50:00", "10"},  // the clock was set back
+                                {"2027-12-23T10:00:00", "40"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.restartAt);
+        test::TempDir dir;
+        {
+            PersistTable a(dir.path(), "2026-12-23T10:00:00");
+            SetLabels(a, "1", "10", "0/100");
+        }
+        PersistTable b(dir.path(), c.restartAt);
+        EXPECT_EQ(b.score().CoinsCount->text, c.purse);
+    }
+}
+
+TEST(Snapshot, TheNotificationSwitchIsKeptInTheStoredSettings) {
+    test::TempDir dir;
+    {
+        PersistTable a(dir.path());
+        EXPECT_TRUE(a.gm().Notification);
+        a.gm().setNotification(false);
+    }
+    PersistTable b(dir.path());
+    EXPECT_FALSE(b.gm().Notification);
+    EXPECT_EQ(b.app().settings().GetString("notification"), "false");
+}
+
+TEST(Snapshot, AnEarlierPreferencesFileIsConvertedOnce) {
+    test::TempDir dir;
+    std::filesystem::copy_file(Fixture("PlayerPrefs.txt"), dir / "PlayerPrefs.txt");
+    {
+        PersistTable a(dir.path());
+        EXPECT_TRUE(a.Logged("+++++Loading global player prefs++++"));
+        std::vector<CoinView> coins = Coins(a.gm());
+        ASSERT_EQ(coins.size(), 2u);
+        EXPECT_EQ(coins[0].kind, CoinType::Normal);
+        EXPECT_EQ(coins[1].kind, CoinType::XP30);
+        EXPECT_LT(glm::length(coins[0].pos - glm::vec3(-1.5f, 0.3f, 4.0f)), 1e-5f);
+        EXPECT_NEAR(coins[0].rot.w, 0.7071068f, 1e-6f);
+        EXPECT_EQ(a.score().Level->text, "3");
+        EXPECT_EQ(a.score().CoinsCount->text, "25") << "no credit on this path";
+        EXPECT_EQ(a.score().Score->text.substr(0, 4), "240/");
+        EXPECT_TRUE(a.gm().Mute);
+        EXPECT_FALSE(a.gm().Notification);
+        std::vector<int> expected(40, 0);
+        expected[0] = 1, expected[3] = 2, expected[4 * 4 + 1] = 3, expected[9 * 4 + 3] = 4;
+        EXPECT_EQ(PrizeCounts(), expected);
+        for (int j = 0; j < 10; ++j)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_TRUE(a.Logged("prize" + std::to_string(j) + "_" + std::to_string(k) + ": " +
+                                     std::to_string(expected[static_cast<size_t>(j * 4 + k)])));
+        EXPECT_FALSE(std::filesystem::exists(dir / "PlayerPrefs.txt"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "PlayerData.txt")) << "written before the old file went";
+    }
+    PrizeManager::SetPrizeCollection(nullptr);
+    PersistTable b(dir.path());
+    EXPECT_FALSE(b.Logged("+++++Loading global player prefs++++"));
+    EXPECT_EQ(Coins(b.gm()).size(), 2u);
+    EXPECT_EQ(b.score().Level->text, "3");
+    EXPECT_FALSE(b.gm().Notification);
+    EXPECT_EQ(PrizeCounts()[39], 4);
+}
+
+TEST(Snapshot, TheEarlierFileStaysWhenItsTableCannotBeWritten) {
+    test::TempDir dir;
+    std::filesystem::copy_file(Fixture("PlayerPrefs.txt"), dir / "PlayerPrefs.txt");
+    std::filesystem::create_directory(dir / "PlayerData.txt");  // no file can be renamed over it
+    PersistTable a(dir.path());
+    EXPECT_EQ(Coins(a.gm()).size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "PlayerPrefs.txt"));
+    EXPECT_TRUE(a.LoggedLevel(LogLevel::Error, "PlayerPrefs.txt is kept"));
+}
+
+struct NoTableCase {
+    const char* name;
+    const char* prefs;
+    bool userData;
+};
+
+TEST(Snapshot, APreferencesFileWithoutATableIsDroppedForTheOtherForms) {
+    const NoTableCase cases[] = {
+        {"no count, no user data", "notification : False : System.Boolean ; level : 9 : System.Int32\n", false},
+        {"count 0, no user data", "coin_count : 0 : System.Int32 ; notification : False : System.Boolean\n", false},
+        {"no count, user data", "notification : False : System.Boolean\n", true},
+        {"count 0, user data", "coin_count : 0 : System.Int32 ; notification : False : System.Boolean\n", true},
+        {"negative count, user data", "coin_count : -4 : System.Int32 ; notification : False : System.Boolean\n", true},
+        {"empty file, user data", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        test::WriteFile(dir / "PlayerPrefs.txt", c.prefs);
+        if (c.userData) std::filesystem::copy_file(Fixture("PlayerData.txt"), dir / "PlayerData.txt");
+        PersistTable t(dir.path());
+        EXPECT_TRUE(t.Logged("Coin count is not saved."));
+        EXPECT_FALSE(std::filesystem::exists(dir / "PlayerPrefs.txt"));
+        std::vector<CoinView> coins = Coins(t.gm());
+        if (c.userData) {
+            ASSERT_EQ(coins.size(), 3u) << "the user-data file is used";
+            EXPECT_EQ(coins[2].kind, CoinType::CoinPrize);
+            EXPECT_EQ(t.score().Level->text, "4");
+        } else {
+            EXPECT_GT(coins.size(), 30u) << "the fresh table is laid out";
+            EXPECT_EQ(t.score().Level->text, "1");
+        }
+        EXPECT_EQ(t.gm().Notification, std::string(c.prefs).find("notification") == std::string::npos);
+    }
+}
+
+TEST(Snapshot, ADamagedUserDataFileIsKeptAsideAndTheTableStartsFresh) {
+    test::TempDir dir;
+    test::WriteFile(dir / "PlayerData.txt.bad", "an older damaged file");
+    test::WriteFile(dir / "PlayerData.txt", "{\"Mute\":true,\"Coins\":[");
+    {
+        PersistTable t(dir.path());
+        EXPECT_GT(t.gm().Coins().size(), 30u);
+        EXPECT_EQ(test::ReadFile(dir / "PlayerData.txt.bad"), "{\"Mute\":true,\"Coins\":[");
+        EXPECT_TRUE(t.LoggedLevel(LogLevel::Error, (dir / "PlayerData.txt").string()));
+    }
+    Log log;
+    Clock clock;
+    EXPECT_TRUE(SaveManager(dir.path(), log, clock).LoadData()) << "the next save writes a sound file";
+}
+
+TEST(Snapshot, AFileFromAnotherWriterRestores) {
+    test::TempDir dir;
+    std::filesystem::copy_file(Fixture("PlayerData_other_writer.txt"), dir / "PlayerData.txt");
+    PrizeManager::SetPrizeCollection(nullptr);
+    PersistTable t(dir.path(), "2026-12-23T10:00:00");
+    std::vector<CoinView> coins = Coins(t.gm());
+    ASSERT_EQ(coins.size(), 2u);
+    EXPECT_EQ(coins[0].kind, CoinType::CoinShower);
+    EXPECT_EQ(coins[1].kind, CoinType::CoinPrize);
+    EXPECT_EQ(coins[1].set, 4);
+    EXPECT_EQ(coins[1].piece, 2);
+    EXPECT_EQ(t.score().Level->text, "12");
+    EXPECT_EQ(t.score().Score->text, "2000/2105");
+    EXPECT_EQ(t.score().CoinsCount->text, "40") << "8 coins and more than seven hours away (US culture time)";
+    std::vector<int> expected(40, 0);
+    expected[0] = 1, expected[1] = 2, expected[2] = 3, expected[3] = 4;
+    EXPECT_EQ(PrizeCounts(), expected);
+    EXPECT_TRUE(t.gm().Mute);
+}
+
+}  // namespace
+}  // namespace bt::game
