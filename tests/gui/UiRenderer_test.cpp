@@ -107,5 +107,30 @@ TEST_F(UiRendererTest, LabelsDrawInsideTheirRectangleAtTheirAlignment) {
     }
 }
 
+TEST_F(UiRendererTest, TheGuiMatrixTurnsAnItemAboutItsPoint) {
+    // A wide block turned a quarter about its centre stands tall.
+    UiDrawItem bar = Block({{80, 300}, {280, 340}}, {0, 1, 0, 1});
+    const glm::vec2 c = bar.rect.Center();
+    const glm::mat3 toOrigin{1, 0, 0, 0, 1, 0, -c.x, -c.y, 1};
+    const glm::mat3 back{1, 0, 0, 0, 1, 0, c.x, c.y, 1};
+    const glm::mat3 quarter{0, 1, 0, -1, 0, 0, 0, 0, 1};
+    bar.guiMatrix = back * quarter * toOrigin;
+    UiDrawItem label;
+    label.kind = UiDrawKind::Text;
+    label.rect = {{80, 100}, {280, 160}};
+    label.text = "8888";
+    label.fontSize = 40;
+    label.alignment = TextAnchor::MiddleCenter;
+    const glm::vec2 lc = label.rect.Center();
+    label.guiMatrix = glm::mat3{1, 0, 0, 0, 1, 0, lc.x, lc.y, 1} * quarter * glm::mat3{1, 0, 0, 0, 1, 0, -lc.x, -lc.y, 1};
+    const gl::RgbaImage image = Shoot(s.scene, {bar, label});
+    Keep(image, "ui_turned");
+    EXPECT_TRUE(Near(ScreenPixel(image, {c.x, c.y + 80}), {0, 1, 0}));  // now reaches up
+    EXPECT_LT(ScreenPixel(image, {c.x + 80, c.y}).g, 100);               // no longer out sideways
+    // The turned label's ink runs up and down its centre, not across.
+    EXPECT_GT(BrightPixels(image, {{lc.x - 25, lc.y - 90}, {lc.x + 25, lc.y + 90}}, 200), 60);
+    EXPECT_EQ(BrightPixels(image, {{lc.x + 40, lc.y - 30}, {lc.x + 100, lc.y + 30}}, 200), 0);
+}
+
 }  // namespace
 }  // namespace bt::test

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "engine/core/GameObject.h"
@@ -65,6 +66,22 @@ struct DesktopWindow::Impl {
 };
 
 // ---- Opening ------------------------------------------------------------------------------
+
+namespace {
+
+// The window's icon from the pictures ("app_icon"), when there is one.
+void SetIcon(SDL_Window* window, const std::filesystem::path& pictures) {
+    std::string error;
+    std::optional<gl::RgbaImage> icon = gl::LoadPicture(pictures / "app_icon.svg", 128, &error);
+    if (!icon) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels.data(), icon->width, icon->height, 32,
+                                                              icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);  // SDL copies the pixels
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, Log& log, std::string* error) {
     std::unique_ptr<DesktopWindow> w(new DesktopWindow());
@@ -148,6 +165,7 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
     if (!options.picturesFolder.empty()) {
         pictures_->SetFolder(options.picturesFolder);
         impl_->picturesFromApp = false;
+        SetIcon(impl_->window, options.picturesFolder);
     }
     renderer_ = std::make_unique<gl::Renderer3D>(*impl_->log, *pictures_);
     impl_->frame = std::make_unique<gl::FrameTarget>();
@@ -213,6 +231,7 @@ void DesktopWindow::SetPicturesFolder(const std::filesystem::path& folder) {
     impl_->MakeCurrent();
     pictures_->SetFolder(folder);
     impl_->picturesFromApp = false;
+    SetIcon(impl_->window, folder);
 }
 
 // ---- Events -------------------------------------------------------------------------------
@@ -316,7 +335,10 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     impl.MakeCurrent();
     Log& ownLog = *impl.log;  // given back when the run ends: the app's log dies with the app
     SetLog(app.log);
-    if (impl.picturesFromApp) pictures_->SetFolder(app.options().assetsDir / "pictures");
+    if (impl.picturesFromApp) {
+        pictures_->SetFolder(app.options().assetsDir / "pictures");
+        SetIcon(impl.window, pictures_->Folder());
+    }
     if (options.fullscreen) SetFullscreen(true);
     impl.capture = !options.screenshot.empty();
     impl.focused = true;
@@ -407,7 +429,11 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
 gl::RenderStats DesktopWindow::Render(App& app) {
     if (impl_->picturesFromApp && pictures_->Folder().empty())
         pictures_->SetFolder(app.options().assetsDir / "pictures");
-    return Draw(app.scene(), app.ui().CollectDrawList(), &app);
+    // The immediate-mode GUI's list goes over the retained UI's.
+    std::vector<UiDrawItem> items = app.ui().CollectDrawList();
+    const std::vector<UiDrawItem>& immediate = app.gui().DrawList();
+    items.insert(items.end(), immediate.begin(), immediate.end());
+    return Draw(app.scene(), items, &app);
 }
 
 gl::RenderStats DesktopWindow::Render(const Scene& scene, const std::vector<UiDrawItem>& ui) {

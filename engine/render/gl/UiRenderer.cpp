@@ -279,12 +279,23 @@ void UiRenderer::DrawText(const UiDrawItem& item) {
 
 void UiRenderer::Draw(const std::vector<UiDrawItem>& items) {
     ImGui::SetCurrentContext(context_);
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
     for (const UiDrawItem& item : items) {
         if (item.rect.Width() <= 0.0f || item.rect.Height() <= 0.0f) continue;
+        const int firstVertex = list->VtxBuffer.Size;
         if (item.kind == UiDrawKind::Image)
             DrawImage(item);
         else
             DrawText(item);
+        // The immediate-mode GUI's matrix (rotated dials and the like): the item is laid out
+        // unrotated, then every vertex it made is mapped through the matrix in screen pixels.
+        if (item.guiMatrix != glm::mat3(1.0f)) {
+            for (int i = firstVertex; i < list->VtxBuffer.Size; ++i) {
+                ImVec2& p = list->VtxBuffer[i].pos;
+                const glm::vec3 mapped = item.guiMatrix * glm::vec3(p.x, screen_.y - p.y, 1.0f);
+                p = ImVec2(mapped.x, screen_.y - mapped.y);
+            }
+        }
     }
 }
 
