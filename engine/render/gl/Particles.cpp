@@ -14,8 +14,8 @@ namespace bt::gl {
 namespace {
 
 constexpr double kMaxStep = 0.25;  // a longer gap (a hitch, a load) is not replayed
-constexpr float kDrag = 1.8f;      // per second: sparkles drift out and hang in the air
-constexpr float kLift = 0.6f;      // units per second squared, upward: they rise off the coin
+constexpr float kDrag = 1.1f;      // per second: sparkles drift out and hang in the air
+constexpr float kLift = 0.9f;      // units per second squared, upward: they rise off the coin
 
 }  // namespace
 
@@ -39,7 +39,8 @@ void ParticleField::Emit(const ParticleSystem& system, const glm::vec3& origin) 
     const float angle = Random01() * glm::two_pi<float>();
     const float spread = 0.35f + 0.65f * Random01();
     const glm::vec3 dir = glm::normalize(glm::vec3(std::cos(angle) * spread, 0.6f + Random01(), std::sin(angle) * spread));
-    p.position = origin + glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (0.3f * Random01());
+    // Born anywhere over the coin's face, not all at its centre.
+    p.position = origin + glm::vec3(std::cos(angle), 0.1f, std::sin(angle)) * (0.65f * std::sqrt(Random01()));
     p.velocity = dir * system.speed * (0.5f + 0.5f * Random01());
     p.color = system.color;
     p.size = system.size * (0.6f + 0.7f * Random01());

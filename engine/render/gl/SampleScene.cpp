@@ -83,10 +83,6 @@ SampleTable BuildSampleTable(Scene& scene, const SampleTableOptions& options) {
     Piece(scene, "RailTrimRight", &cabinet, {8.75f, 3.1f, 14}, {0.5f, 0.2f, 62}, "brass");
     Piece(scene, "BackTrim", &cabinet, {0, 1.72f, 19.95f}, {18, 0.3f, 0.2f}, "brass");
     Piece(scene, "ChuteFront", &cabinet, {0, -2.6f, -15.6f}, {17, 3.6f, 0.3f}, "brass");
-    for (float x : {-8.6f, 8.6f})
-        Piece(scene, "Post", &cabinet, {x, 1.4f, -15.0f}, {0.7f, 0.7f, 3.4f}, "brass", MeshShape::Cylinder)
-            .transform()
-            .SetLocalEulerAngles({-90, 0, 0});
     Piece(scene, "WallLeft", &cabinet, {-8.25f, 1.0f, 2.5f}, {0.5f, 2.0f, 35}, "glass");
     Piece(scene, "WallRight", &cabinet, {8.25f, 1.0f, 2.5f}, {0.5f, 2.0f, 35}, "glass");
 

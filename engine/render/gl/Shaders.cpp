@@ -81,7 +81,7 @@ const int kHeights = 16;
 
 vec3 Environment(vec3 d, float rough) {
     vec3 below = vec3(0.02, 0.012, 0.008);
-    vec3 hall = vec3(0.15, 0.085, 0.04);
+    vec3 hall = vec3(0.19, 0.11, 0.055);
     vec3 above = vec3(0.19, 0.165, 0.14);
     vec3 c = d.y >= 0.0 ? mix(hall, above, smoothstep(0.0, 0.9, d.y))
                         : mix(hall, below, smoothstep(0.0, 0.45, -d.y));
@@ -207,7 +207,9 @@ void main() {
         float silver = (1.0 - smoothstep(0.10, 0.22, (hi - lo) / max(hi, 1e-3))) * smoothstep(0.30, 0.55, hi);
         float metal = max(gold, silver) * face.a;
         albedo = mix(albedo, face.rgb * vTint.rgb, face.a);
-        metallic = max(metallic * metal, metal * 0.92);
+        // Not quite all metal: a share of plain diffuse keeps the artwork's gold bright where
+        // the hall has little to reflect.
+        metallic = max(metallic * metal, metal * 0.72);
         rough = mix(0.22, rough, metal);
         if (uBump > 0.0) n = Bump(n, dpdx, dpdy, dhdx, dhdy);
     } else if (vPart == 0 && (uFlags & kEdge) != 0) {
@@ -307,7 +309,7 @@ void main() {
     float r = length(vCorner);
     float core = exp(-r * r * 14.0);
     float rays = exp(-abs(vCorner.x * vCorner.y) * 90.0) * max(1.0 - r, 0.0);
-    float glow = core * 2.5 + rays * 1.4 + exp(-r * r * 4.0) * 0.25;
+    float glow = core * 2.5 + rays * 1.6 + exp(-r * r * 5.0) * 0.35;
     oColor = vec4(mix(vColor.rgb, vec3(1.0), core * 0.6) * glow * vColor.a * 2.0, 0.0);
 }
 )";
