@@ -159,14 +159,16 @@ void BuildMainGameScene(App& app, Scene& scene) {
         .GetComponent<BoxCollider>()
         ->friction = kFeltFriction;
     // The collector lies under the front edge; the troughs under the sides.
-    Box(scene, "Receivecoin_Bet", &bet, {0, -4.0f, kFrontEdgeZ - 2.5f}, {2 * kBedHalfWidth + 6, 3.0f, 5.0f}, "", true,
+    Box(scene, "Receivecoin_Bet", &bet, {0, -4.5f, kFrontEdgeZ - 3.0f}, {2 * kBedHalfWidth + 6, 5.0f, 6.0f}, "", true,
         false);
-    Box(scene, "ReceiveFailedcoin_Bet_Left", &bet, {-kBedHalfWidth - 3.0f, -4.0f, bedCenterZ}, {5.0f, 3.0f, bedDepth + 6},
+    Box(scene, "ReceiveFailedcoin_Bet_Left", &bet, {-kBedHalfWidth - 3.0f, -4.5f, bedCenterZ}, {6.4f, 5.0f, bedDepth + 6},
         "", true, false);
-    Box(scene, "ReceiveFailedcoin_Bet_Right", &bet, {kBedHalfWidth + 3.0f, -4.0f, bedCenterZ}, {5.0f, 3.0f, bedDepth + 6},
+    Box(scene, "ReceiveFailedcoin_Bet_Right", &bet, {kBedHalfWidth + 3.0f, -4.5f, bedCenterZ}, {6.4f, 5.0f, bedDepth + 6},
         "", true, false);
-    // The chute the collector sits in, seen below the front edge.
-    Box(scene, "FrontChute", &bet, {0, -2.5f, kFrontEdgeZ - 4.5f}, {2 * kBedHalfWidth + 2, 5.0f, 0.4f}, "brass");
+    // The chute the collector sits in, seen below the front edge, under the front glass that
+    // stops coins a jolt throws forward.
+    Box(scene, "FrontChute", &bet, {0, -3.5f, kFrontEdgeZ - 6.2f}, {2 * kBedHalfWidth + 2, 5.0f, 0.4f}, "brass");
+    Box(scene, "FrontGlass", &bet, {0, 2.0f, kFrontEdgeZ - 6.2f}, {2 * kBedHalfWidth + 2, 6.0f, 0.2f}, "glass");
 
     // Side walls: a low rim while lowered; the wall bonus raises them.
     GameObject& walls = scene.CreateObject("RootWall", &bet);
@@ -224,12 +226,11 @@ void BuildMainGameScene(App& app, Scene& scene) {
     tapZone.AddComponent<TapZoneViewer>();
 
     // Anchors of the layout, the drops and the prizes.
-    // The fresh table: a block on the bed in front of the plate's reach, and a bigger one on the
-    // shelf that the back wall feeds over the plate's front a few coins a stroke.
-    GameObject& firstLine = Anchor(scene, "FirstLineCoinPosition", {-3.0f, 0.3f, -5.0f});
-    GameObject& secondLine = Anchor(scene, "SecondLineCoinPosition", {-6.0f, kPlateHeight + 0.3f, kBackWallZ - 0.8f});
-    GameObject& firstPrize = Anchor(scene, "FirstPrizePosition", {-5.5f, 0.5f, -7.8f}, {-90, 0, 0});
-    GameObject& firstBonus = Anchor(scene, "FirstBonusPosition", {5.5f, 0.5f, -7.8f}, {-90, 0, 0});
+    // The fresh heap: its back rows lie in the plate's reach, so the first strokes press it together.
+    GameObject& firstLine = Anchor(scene, "FirstLineCoinPosition", {-3.0f, 0.3f, -10.5f});
+    GameObject& secondLine = Anchor(scene, "SecondLineCoinPosition", {-6.0f, 0.3f, -2.5f});
+    GameObject& firstPrize = Anchor(scene, "FirstPrizePosition", {-5.5f, 0.5f, -11.5f}, {-90, 0, 0});
+    GameObject& firstBonus = Anchor(scene, "FirstBonusPosition", {5.5f, 0.5f, -11.5f}, {-90, 0, 0});
     GameObject& dropAnchor = Anchor(scene, "CoinDropPoint", {0.0f, 6.0f, tapFront}, {-90, 0, 0});
     GameObject& extraCoins = Anchor(scene, "ExtraCoinPosition", {-3.0f, 4.0f, 15.0f}, {-90, 0, 0});
     GameObject& prizePoint = Anchor(scene, "PrizeGeneratePoint", {2.0f, 8.0f, 16.0f}, {-90, 0, 0});
@@ -264,6 +265,9 @@ void BuildMainGameScene(App& app, Scene& scene) {
     gm.targetObjects.Plate = plate.Ref();
     gm.wall.RootWall = walls.Ref();
     gm.Bet = bet.Ref();
+    // The heap this table holds in play is bigger than the default limit, which would starve it
+    // of random bonuses.
+    gm.settings.MaxCoinCount = 110;
     gmObject.AddComponent<CoinWarden>();
 
     scene.CreateObject("ReadWriteDataManager", &managers).AddComponent<ReadWriteDataManager>();

@@ -7,7 +7,7 @@
 namespace bt::game::layout {
 
 inline constexpr float kBedHalfWidth = 8.0f;      // inner faces of the side walls at x = +-8
-inline constexpr float kFrontEdgeZ = -9.0f;      // coins pushed past this fall into the collector
+inline constexpr float kFrontEdgeZ = -13.0f;      // coins pushed past this fall into the collector
 inline constexpr float kBedBackZ = 40.0f;
 inline constexpr float kBedTopY = 0.0f;
 
@@ -19,14 +19,17 @@ inline constexpr float kPrizeRadius = 0.7f;
 inline constexpr float kPrizeThickness = 0.3f;
 
 inline constexpr float kCoinFriction = 0.5f;
-inline constexpr float kFeltFriction = 1.0f;
+inline constexpr float kFeltFriction = 0.9f;
 inline constexpr float kPlateFriction = 0.5f;
-inline constexpr float kSweepGap = 0.03f;  // under a coin's thickness, so the back wall sweeps every coin
+// The back wall reaches down through the plate to just above the bed (static and kinematic bodies
+// never touch, and the plate always fills that space), so no coin finds a gap under it, even on a
+// shaken table.
+inline constexpr float kSweepGap = -1.45f;
 
 inline constexpr float kPlateHeight = 1.5f;       // the plate's top is the upper shelf
 inline constexpr float kPlateDepth = 30.0f;
 inline constexpr float kPlateStartFrontZ = 6.0f;  // the plate's front face at its back-most point
-inline constexpr float kBackWallZ = 13.4f;        // sweeps coins off the shelf as the plate retracts
+inline constexpr float kBackWallZ = 20.0f;        // sweeps coins off the shelf as the plate retracts
 
 inline constexpr float kWallHeight = 4.0f;
 inline constexpr float kWallLoweredTop = 0.2f;    // a low rim while lowered

@@ -31,8 +31,24 @@ void CoinWarden::Update() {
                           std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
                           "); removed as lost");
             coin->Lose();
+            continue;
         }
+        if (body) LimitSpeed(*body);
     }
+}
+
+// The shaken table moves its colliders in big steps; without a limit the contact pushes would
+// throw coins across the room. A real table jolts its coins, never more.
+void CoinWarden::LimitSpeed(Rigidbody& body) const {
+    glm::vec3 v = body.Velocity();
+    glm::vec3 limited = v;
+    const float flat = glm::length(glm::vec2(v.x, v.z));
+    if (flat > maxFlatSpeed) {
+        limited.x *= maxFlatSpeed / flat;
+        limited.z *= maxFlatSpeed / flat;
+    }
+    limited.y = std::min(limited.y, maxRiseSpeed);
+    if (limited != v) body.SetVelocity(limited);
 }
 
 }  // namespace bt::game

@@ -6,15 +6,24 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace bt {
+class Rigidbody;
+}
+
 namespace bt::game {
 
 class CoinWarden : public Cloneable<CoinWarden, Behaviour> {
 public:
     glm::vec3 cabinetMin;
     glm::vec3 cabinetMax;
+    float maxFlatSpeed = 12.0f;  // a little above the plate's speed
+    float maxRiseSpeed = 5.0f;   // a jolt lifts a coin about its own width
 
     CoinWarden();
     void Update() override;
+
+private:
+    void LimitSpeed(Rigidbody& body) const;
 };
 
 }  // namespace bt::game

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/scene/TableLayout.h"
 #include "support/Runner.h"
 #include "support/TestSupport.h"
 
@@ -12,10 +13,10 @@ namespace bt::test {
 namespace {
 
 // The bed's inner box: a coin inside it in x and z must never be below the bed's top.
-constexpr float kBedHalfWidth = 8.0f;
-constexpr float kFrontEdgeZ = -15.0f;
-constexpr float kBackZ = 20.0f;
-constexpr float kBedTop = 0.0f;
+using game::layout::kBedHalfWidth;
+using game::layout::kFrontEdgeZ;
+constexpr float kBackZ = game::layout::kBackWallZ;
+constexpr float kBedTop = game::layout::kBedTopY;
 
 int CoinsOf(const nlohmann::json& dump) { return static_cast<int>(dump["coins"].size()); }
 

@@ -68,6 +68,7 @@ TEST(FreshTable, ThirtySixPlainCoinsAPrizeAndAShower) {
 
 TEST(RandomBonus, LimitsOfTheTable) {
     TableFixture t;
+    t.gm().settings.MaxCoinCount = 55;  // the default; the scene raises it for its bigger heap
     // Fill the table to 55 coins: no random bonus replaces anything any more.
     while (t.gm().GetCoins() < 55) MakeCoin(t, CoinType::Normal);
     for (int i = 0; i < 200; ++i) Coins(t).GenerateRandomBonus();
@@ -77,6 +78,7 @@ TEST(RandomBonus, LimitsOfTheTable) {
 
 TEST(RandomBonus, NoGiftOrGiantOnACrowdedTable) {
     TableFixture t;
+    t.gm().settings.MaxCoinCount = 55;
     while (t.gm().GetCoins() < 50) MakeCoin(t, CoinType::Normal);
     for (int i = 0; i < 400 && t.gm().GetBonusCount() < 5; ++i) Coins(t).GenerateRandomBonus();
     auto kinds = Kinds(t);
