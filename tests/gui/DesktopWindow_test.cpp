@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -30,6 +31,8 @@ struct Seen {
     glm::vec2 screen{0.0f};
     int quitAtFrame = -1;        // asks the app to quit on this frame
     bool quitOnEscape = false;
+    bool quitOnResume = false;
+    std::atomic<bool> inBackground = false;  // read by a helper thread
     std::vector<SDL_Event> pushAtFrame2;  // fed to SDL from inside the loop
 };
 
@@ -49,7 +52,11 @@ public:
             for (SDL_Event e : seen->pushAtFrame2) SDL_PushEvent(&e);
         if (seen->frames == seen->quitAtFrame) app().RequestQuit();
     }
-    void OnApplicationPause(bool paused) override { seen->pauses.push_back(paused); }
+    void OnApplicationPause(bool paused) override {
+        seen->pauses.push_back(paused);
+        seen->inBackground = paused;
+        if (!paused && seen->quitOnResume) app().RequestQuit();
+    }
     void OnApplicationQuit() override { ++seen->quits; }
 };
 
@@ -154,7 +161,8 @@ TEST_F(DesktopWindowTest, ClosingTheWindowQuitsLikeTheAppAsking) {
     for (const auto& c : cases) {
         if (&c != cases) {  // a fresh app for every case after the first
             app.reset();
-            seen = Seen{};
+            seen.frames = 0;
+            seen.quits = 0;
             SetUp();
         }
         seen.pushAtFrame2 = {c.event};
@@ -169,19 +177,22 @@ TEST_F(DesktopWindowTest, ClosingTheWindowQuitsLikeTheAppAsking) {
 
 TEST_F(DesktopWindowTest, LosingFocusPausesAndRealTimeRunsOn) {
     seen.pushAtFrame2 = {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)};
-    // Focus comes back from another thread while the loop waits in the background.
-    std::thread giveBack([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    seen.quitOnResume = true;
+    // Focus comes back from another thread a while after the app went to the background; the
+    // loop is waiting for events then, with no frames running.
+    std::thread giveBack([this] {
+        while (!seen.inBackground) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         SDL_Event e = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         SDL_PushEvent(&e);
     });
     DesktopWindow::RunOptions run;
-    run.seconds = 1.2;
+    run.seconds = 20;  // a safety net: the probe quits once the app is back
     window().Run(*app, run);
     giveBack.join();
     EXPECT_EQ(seen.pauses, (std::vector<bool>{true, false}));
     // The background stretch counted as real time, not game time.
-    EXPECT_GT(app->clock.RealTimeSinceStartup() - app->clock.Time(), 0.3);
+    EXPECT_GT(app->clock.RealTimeSinceStartup() - app->clock.Time(), 0.35);
 }
 
 TEST_F(DesktopWindowTest, QuitEndsAnOpenEndedRun) {
