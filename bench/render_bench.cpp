@@ -1,9 +1,9 @@
 // Rendering cost: CPU time to build and submit one frame of the sample table (3D pass, bloom,
 // tone mapping and an empty GUI pass) in a hidden window. Skipped without a display or GL 3.3.
+#include <string>
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-
-#include <string>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Clock.h"

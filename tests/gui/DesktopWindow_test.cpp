@@ -3,14 +3,13 @@
 // its last frame.
 #include "engine/platform/window/DesktopWindow.h"
 
-#include <SDL.h>
-#include <stb_image.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/platform/App.h"
@@ -29,11 +28,11 @@ struct Seen {
     std::vector<bool> pauses;
     int quits = 0;
     glm::vec2 screen{0.0f};
-    int quitAtFrame = -1;        // asks the app to quit on this frame
+    int quitAtFrame = -1;  // asks the app to quit on this frame
     bool quitOnEscape = false;
     bool quitOnResume = false;
     std::atomic<bool> inBackground = false;  // read by a helper thread
-    std::vector<SDL_Event> pushAtFrame2;  // fed to SDL from inside the loop
+    std::vector<SDL_Event> pushAtFrame2;     // fed to SDL from inside the loop
 };
 
 class Probe : public Cloneable<Probe, Behaviour> {
@@ -133,8 +132,7 @@ TEST_F(DesktopWindowTest, ACaptureRunWritesItsLastFrameAndEndsTheApp) {
 
 TEST_F(DesktopWindowTest, PointerAndBackKeyReachTheAppInScreenPixels) {
     const glm::vec2 pixels(window().PixelSize()), points(window().WindowSize());
-    seen.pushAtFrame2 = {Button(SDL_MOUSEBUTTONDOWN, 30, 50), Button(SDL_MOUSEBUTTONUP, 30, 50),
-                         Key(SDLK_AC_BACK)};
+    seen.pushAtFrame2 = {Button(SDL_MOUSEBUTTONDOWN, 30, 50), Button(SDL_MOUSEBUTTONUP, 30, 50), Key(SDLK_AC_BACK)};
     seen.quitOnEscape = true;
     DesktopWindow::RunOptions run;
     run.seconds = 20;  // a safety net: the back key ends the run long before
@@ -152,7 +150,8 @@ TEST_F(DesktopWindowTest, ClosingTheWindowQuitsLikeTheAppAsking) {
     const struct {
         const char* how;
         SDL_Event event;
-    } cases[] = {{"quit event", [] {
+    } cases[] = {{"quit event",
+                  [] {
                       SDL_Event e{};
                       e.type = SDL_QUIT;
                       return e;

@@ -16,10 +16,23 @@ bool Ships(const std::string& picture) {
 }
 
 TEST(Materials, EveryTableMaterialIsKnownAndItsPicturesShip) {
-    std::vector<std::string> names = {"bed",         "brass",       "glass",      "wood",      "plate",
-                                      "tapzone",     "coin_normal", "coin_bonus", "coin_wall", "coin_shower",
-                                      "coin_gift",   "coin_xp15",   "coin_xp30",  "coin_xp50", "coin_giant",
-                                      "coin_bonus_giant", "coin_giantbonus"};
+    std::vector<std::string> names = {"bed",
+                                      "brass",
+                                      "glass",
+                                      "wood",
+                                      "plate",
+                                      "tapzone",
+                                      "coin_normal",
+                                      "coin_bonus",
+                                      "coin_wall",
+                                      "coin_shower",
+                                      "coin_gift",
+                                      "coin_xp15",
+                                      "coin_xp30",
+                                      "coin_xp50",
+                                      "coin_giant",
+                                      "coin_bonus_giant",
+                                      "coin_giantbonus"};
     for (int set = 1; set <= 10; ++set)
         for (int piece = 1; piece <= 4; ++piece)
             names.push_back("prize_" + std::to_string(set) + "_" + std::to_string(piece));

@@ -1,10 +1,9 @@
 // Label layout with the real TTF faces: wrapping, best fit, alignment and face choice. No GL
 // is needed: the font atlas is built on the CPU.
-#include <imgui.h>
-
 #include <string>
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/UiRenderer.h"
@@ -102,9 +101,12 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheRectangle) {
         TextAnchor anchor;
         float x, y;
     } cases[] = {
-        {TextAnchor::UpperLeft, 100, 700},          {TextAnchor::UpperCenter, 200 - w / 2, 700},
-        {TextAnchor::UpperRight, 300 - w, 700},     {TextAnchor::MiddleLeft, 100, 740},
-        {TextAnchor::MiddleCenter, 200 - w / 2, 740}, {TextAnchor::LowerRight, 300 - w, 780},
+        {TextAnchor::UpperLeft, 100, 700},
+        {TextAnchor::UpperCenter, 200 - w / 2, 700},
+        {TextAnchor::UpperRight, 300 - w, 700},
+        {TextAnchor::MiddleLeft, 100, 740},
+        {TextAnchor::MiddleCenter, 200 - w / 2, 740},
+        {TextAnchor::LowerRight, 300 - w, 780},
     };
     for (const auto& c : cases) {
         item.alignment = c.anchor;
@@ -116,9 +118,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheRectangle) {
 }
 
 TEST_F(TextLayoutTest, FacesAreBakedAboveTheSizeDrawn) {
-    const struct {
-        float asked, baked;
-    } cases[] = {{8, 20}, {20, 20}, {21, 40}, {40, 40}, {64, 80}, {200, 80}};
+    const struct { float asked, baked; } cases[] = {{8, 20}, {20, 20}, {21, 40}, {40, 40}, {64, 80}, {200, 80}};
     for (bool bold : {true, false})
         for (const auto& c : cases) EXPECT_FLOAT_EQ(ui_->FontFor(bold, c.asked)->FontSize, c.baked) << c.asked;
     EXPECT_NE(ui_->FontFor(true, 40), ui_->FontFor(false, 40));  // two faces

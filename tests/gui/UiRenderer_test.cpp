@@ -43,8 +43,8 @@ TEST_F(UiRendererTest, BlocksAndFillsCoverTheirShare) {
     const gl::RgbaImage image = Shoot(s.scene, ui);
     Keep(image, "ui_blocks");
     EXPECT_TRUE(Near(ScreenPixel(image, {70, 50}), {1, 0, 0})) << Describe(ScreenPixel(image, {70, 50}));
-    EXPECT_TRUE(Near(ScreenPixel(image, {60, 130}), {0, 0, 1}));    // inside the filled half
-    EXPECT_LT(ScreenPixel(image, {180, 130}).b, 60);                 // the empty half shows the backdrop
+    EXPECT_TRUE(Near(ScreenPixel(image, {60, 130}), {0, 0, 1}));  // inside the filled half
+    EXPECT_LT(ScreenPixel(image, {180, 130}).b, 60);              // the empty half shows the backdrop
     const glm::u8vec4 blended = ScreenPixel(image, {200, 50});
     EXPECT_GT(blended.r, 110);  // half-transparent white over the dark backdrop
     EXPECT_LT(blended.r, 160);
@@ -122,11 +122,12 @@ TEST_F(UiRendererTest, TheGuiMatrixTurnsAnItemAboutItsPoint) {
     label.fontSize = 40;
     label.alignment = TextAnchor::MiddleCenter;
     const glm::vec2 lc = label.rect.Center();
-    label.guiMatrix = glm::mat3{1, 0, 0, 0, 1, 0, lc.x, lc.y, 1} * quarter * glm::mat3{1, 0, 0, 0, 1, 0, -lc.x, -lc.y, 1};
+    label.guiMatrix =
+        glm::mat3{1, 0, 0, 0, 1, 0, lc.x, lc.y, 1} * quarter * glm::mat3{1, 0, 0, 0, 1, 0, -lc.x, -lc.y, 1};
     const gl::RgbaImage image = Shoot(s.scene, {bar, label});
     Keep(image, "ui_turned");
     EXPECT_TRUE(Near(ScreenPixel(image, {c.x, c.y + 80}), {0, 1, 0}));  // now reaches up
-    EXPECT_LT(ScreenPixel(image, {c.x + 80, c.y}).g, 100);               // no longer out sideways
+    EXPECT_LT(ScreenPixel(image, {c.x + 80, c.y}).g, 100);              // no longer out sideways
     // The turned label's ink runs up and down its centre, not across.
     EXPECT_GT(BrightPixels(image, {{lc.x - 25, lc.y - 90}, {lc.x + 25, lc.y + 90}}, 200), 60);
     EXPECT_EQ(BrightPixels(image, {{lc.x + 40, lc.y - 30}, {lc.x + 100, lc.y + 30}}, 200), 0);

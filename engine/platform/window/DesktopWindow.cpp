@@ -1,11 +1,6 @@
 // The SDL2 window and the run loop. Sections: opening; events; the loop; drawing; screenshots.
 #include "engine/platform/window/DesktopWindow.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,6 +8,11 @@
 #include <map>
 #include <optional>
 #include <thread>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <stb_image_write.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,8 +33,8 @@ namespace bt {
 namespace {
 
 constexpr glm::vec2 kReference{640.0f, 1136.0f};  // the portrait layout the game is authored for
-constexpr double kMaxFrameDt = 1.0 / 15.0;         // a longer stall is not replayed as game time
-constexpr float kDesktopShare = 0.9f;              // of the usable desktop height
+constexpr double kMaxFrameDt = 1.0 / 15.0;        // a longer stall is not replayed as game time
+constexpr float kDesktopShare = 0.9f;             // of the usable desktop height
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -59,7 +59,7 @@ struct DesktopWindow::Impl {
     bool minimized = false;
     bool pausedByWindow = false;
     bool capture = false;
-    double frameMs = 0;   // smoothed, for the overlay
+    double frameMs = 0;  // smoothed, for the overlay
     double lastDt = 1.0 / 60.0;
 
     void MakeCurrent() const { SDL_GL_MakeCurrent(window, context); }
@@ -136,8 +136,8 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // depth lives in our own targets
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         size.x, size.y, flags);
+        impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                         size.y, flags);
         if (impl_->window) impl_->context = SDL_GL_CreateContext(impl_->window);
         if (impl_->context) {
             impl_->contextSamples = samples;
@@ -153,12 +153,14 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
         return fail("no OpenGL 3.3 core context: " + lastError);
     }
     impl_->MakeCurrent();
-    if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is needed, the driver offers " +
-                                             std::to_string(epoxy_gl_version() / 10) + "." +
-                                             std::to_string(epoxy_gl_version() % 10));
+    if (epoxy_gl_version() < 33)
+        return fail("OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                    std::to_string(epoxy_gl_version() % 10));
     // Adaptive sync first (a late frame tears instead of halving the rate), then plain vsync.
-    if (options.vsync) impl_->swapInterval = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    else SDL_GL_SetSwapInterval(0);
+    if (options.vsync)
+        impl_->swapInterval = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    else
+        SDL_GL_SetSwapInterval(0);
 
     std::string e;
     pictures_ = std::make_unique<gl::PictureCache>(*impl_->log);
@@ -269,19 +271,34 @@ void DesktopWindow::PumpEvents(App& app) {
     Input& input = app.input();
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: app.RequestQuit(); break;
+            case SDL_QUIT:
+                app.RequestQuit();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: app.RequestQuit(); break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        app.RequestQuit();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: SyncScreenSize(app); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: impl.focused = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: impl.focused = true; break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        SyncScreenSize(app);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        impl.focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        impl.focused = true;
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: impl.minimized = !impl.options.hidden; break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        impl.minimized = !impl.options.hidden;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: impl.minimized = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        impl.minimized = false;
+                        break;
+                    default:
+                        break;
                 }
                 UpdatePause(app);
                 break;
@@ -310,7 +327,8 @@ void DesktopWindow::PumpEvents(App& app) {
                 const glm::vec2 at = PointToScreen(e.tfinger.x * points.x, e.tfinger.y * points.y);
                 auto it = impl.fingers.find(e.tfinger.fingerId);
                 if (e.type == SDL_FINGERDOWN) {
-                    if (it == impl.fingers.end()) it = impl.fingers.emplace(e.tfinger.fingerId, impl.nextFinger++).first;
+                    if (it == impl.fingers.end())
+                        it = impl.fingers.emplace(e.tfinger.fingerId, impl.nextFinger++).first;
                     input.TouchBegin(it->second, at);
                 } else if (it != impl.fingers.end()) {
                     if (e.type == SDL_FINGERMOTION) {
@@ -323,7 +341,8 @@ void DesktopWindow::PumpEvents(App& app) {
                 if (impl.fingers.empty()) impl.nextFinger = 0;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -25,19 +25,19 @@ class Scene;
 
 struct WindowOptions {
     std::string title = "Brass Tide";
-    glm::ivec2 size{0, 0};     // window points; 0 fits the 640x1136 portrait to the desktop
-    bool fullscreen = false;   // desktop-sized, toggled by F11 at any time
-    bool hidden = false;       // never shown: offscreen drawing for tests and benchmarks
+    glm::ivec2 size{0, 0};    // window points; 0 fits the 640x1136 portrait to the desktop
+    bool fullscreen = false;  // desktop-sized, toggled by F11 at any time
+    bool hidden = false;      // never shown: offscreen drawing for tests and benchmarks
     bool vsync = true;
-    int samples = 4;           // multisampling; fewer (or none) when the driver refuses
+    int samples = 4;                       // multisampling; fewer (or none) when the driver refuses
     std::filesystem::path picturesFolder;  // empty: the App's assets folder + "pictures" at Run
 };
 
 class DesktopWindow {
 public:
     struct RunOptions {
-        double seconds = 0;                 // real seconds to run; 0 runs until closed
-        std::filesystem::path screenshot;   // a PNG of the last frame, written when the run ends
+        double seconds = 0;                // real seconds to run; 0 runs until closed
+        std::filesystem::path screenshot;  // a PNG of the last frame, written when the run ends
         bool fullscreen = false;
     };
 
@@ -61,7 +61,7 @@ public:
     gl::RgbaImage ReadPixels() const;  // the last picture, top row first
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr) const;
 
-    glm::ivec2 PixelSize() const;  // the drawable, in pixels (HiDPI aware)
+    glm::ivec2 PixelSize() const;   // the drawable, in pixels (HiDPI aware)
     glm::ivec2 WindowSize() const;  // in window points
     void SetFullscreen(bool on);
     bool Fullscreen() const;

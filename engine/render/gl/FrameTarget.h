@@ -3,11 +3,10 @@
 // tests read that finished picture, so they never depend on the window being visible.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <vector>
 
+#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 #include "engine/render/gl/GlUtil.h"

@@ -99,9 +99,9 @@ void GpuMesh::BindInstances(GLuint buffer, size_t offset) const {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
     for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset + offsetof(InstanceData, model) +
-                                                            sizeof(glm::vec4) * i));
+        glVertexAttribPointer(
+            kAttrModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(offset + offsetof(InstanceData, model) + sizeof(glm::vec4) * i));
     glVertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset + offsetof(InstanceData, tint)));
 }

@@ -2,9 +2,9 @@
 // and owned GL names that free themselves.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include <epoxy/gl.h>
 
 #include "engine/render/gl/MeshData.h"
 

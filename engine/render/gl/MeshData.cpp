@@ -47,8 +47,7 @@ MeshData BuildCylinder(int segments) {
     constexpr float kFaceRadius = 0.45f;
     constexpr float kSideTop = 0.25f;  // the side spans -kSideTop..kSideTop of the half height 0.5
     MeshData m;
-    auto ring = [&](float radius, float z, glm::vec3 normalRadial, float normalZ, MeshPart part, bool faceUv,
-                    float v) {
+    auto ring = [&](float radius, float z, glm::vec3 normalRadial, float normalZ, MeshPart part, bool faceUv, float v) {
         const auto start = static_cast<uint32_t>(m.vertices.size());
         for (int i = 0; i <= segments; ++i) {
             const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);

@@ -28,8 +28,8 @@ struct MeshData {
     std::vector<uint32_t> indices;
 };
 
-MeshData BuildBox();                    // unit cube about the origin
-MeshData BuildCylinder(int segments);   // radius 0.5, height 1 along z, faces bevelled into the side
-MeshData BuildPlane();                  // unit square in xz, facing +y
+MeshData BuildBox();                   // unit cube about the origin
+MeshData BuildCylinder(int segments);  // radius 0.5, height 1 along z, faces bevelled into the side
+MeshData BuildPlane();                 // unit square in xz, facing +y
 
 }  // namespace bt::gl

@@ -38,7 +38,8 @@ void ParticleField::Emit(const ParticleSystem& system, const glm::vec3& origin) 
     Particle p;
     const float angle = Random01() * glm::two_pi<float>();
     const float spread = 0.35f + 0.65f * Random01();
-    const glm::vec3 dir = glm::normalize(glm::vec3(std::cos(angle) * spread, 0.6f + Random01(), std::sin(angle) * spread));
+    const glm::vec3 dir =
+        glm::normalize(glm::vec3(std::cos(angle) * spread, 0.6f + Random01(), std::sin(angle) * spread));
     // Born anywhere over the coin's face, not all at its centre.
     p.position = origin + glm::vec3(std::cos(angle), 0.1f, std::sin(angle)) * (0.65f * std::sqrt(Random01()));
     p.velocity = dir * system.speed * (0.5f + 0.5f * Random01());

@@ -1,12 +1,12 @@
 // SVG rasterising through SDL2_image and texture upload with mipmaps.
 #include "engine/render/gl/PictureCache.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/core/Log.h"
 

@@ -3,8 +3,6 @@
 // larger reuses its texture and a picture drawn twice as large gets a sharper one.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -14,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 namespace bt {

@@ -141,10 +141,14 @@ const Renderer3D::Look& Renderer3D::LookFor(const std::string& material) {
 
 const GpuMesh& Renderer3D::MeshFor(MeshShape shape, const std::string& customName, bool forShadow) {
     switch (shape) {
-        case MeshShape::Box: return box_;
-        case MeshShape::Cylinder: return forShadow ? shadowCylinder_ : cylinder_;
-        case MeshShape::Plane: return plane_;
-        case MeshShape::Custom: break;
+        case MeshShape::Box:
+            return box_;
+        case MeshShape::Cylinder:
+            return forShadow ? shadowCylinder_ : cylinder_;
+        case MeshShape::Plane:
+            return plane_;
+        case MeshShape::Custom:
+            break;
     }
     if (warned_.insert("mesh:" + customName).second)
         log_->Warning("renderer: no mesh named \"" + customName + "\", drawn as a box");
@@ -204,8 +208,8 @@ void Renderer3D::BuildBatches() {
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
     auto batch = [&](const std::vector<Item>& items, std::vector<Batch>& out) {
         for (const Item& i : items) {
-            if (out.empty() || key(i) != std::make_tuple(out.back().look, static_cast<int>(out.back().shape),
-                                                         out.back().castShadows))
+            if (out.empty() ||
+                key(i) != std::make_tuple(out.back().look, static_cast<int>(out.back().shape), out.back().castShadows))
                 out.push_back({i.look, i.shape, stream_.size(), 0, i.castShadows});
             stream_.push_back(i.instance);
             ++out.back().count;

@@ -6,13 +6,12 @@
 // Camera::ScreenPointToRay picks there.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 #include "engine/render/Renderer.h"
@@ -34,7 +33,7 @@ struct RenderStats {
     int instances = 0;  // mesh renderers drawn
     int coins = 0;      // of which with a "coin_" material
     int particles = 0;
-    int groups = 0;     // distinct shape and material pairs
+    int groups = 0;  // distinct shape and material pairs
 };
 
 class Renderer3D {
@@ -75,7 +74,7 @@ private:
         glm::mat4 viewProj{1.0f};
         float texelWorld = 0.05f;  // world units a texel covers
         glm::vec2 uvPerUnit{0.0f};
-        float nearHeight = 0;      // straight down only: world y at depth 0, and per unit of depth
+        float nearHeight = 0;  // straight down only: world y at depth 0, and per unit of depth
         float depthSpan = 1;
     };
     struct DepthTarget {

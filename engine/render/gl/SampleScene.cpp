@@ -34,8 +34,8 @@ GameObject& Piece(Scene& scene, const std::string& name, GameObject* parent, glm
 
 GameObject& Coin(Scene& scene, GameObject& parent, const std::string& material, glm::vec3 position, glm::vec3 euler,
                  float radius = kCoinRadius, float thickness = kCoinThickness) {
-    GameObject& o = Piece(scene, "Coin", &parent, position, {radius * 2, radius * 2, thickness}, material,
-                          MeshShape::Cylinder);
+    GameObject& o =
+        Piece(scene, "Coin", &parent, position, {radius * 2, radius * 2, thickness}, material, MeshShape::Cylinder);
     o.transform().SetLocalEulerAngles(euler);
     return o;
 }
@@ -99,7 +99,8 @@ SampleTable BuildSampleTable(Scene& scene, const SampleTableOptions& options) {
     out.bareBed = {4.5f, 0.0f, -12.5f};
 
     Random random(options.seed);
-    const char* kinds[] = {"coin_bonus", "coin_wall", "coin_shower", "coin_gift", "coin_xp15", "coin_xp30", "coin_xp50"};
+    const char* kinds[] = {"coin_bonus", "coin_wall", "coin_shower", "coin_gift",
+                           "coin_xp15",  "coin_xp30", "coin_xp50"};
     // Piles: loose heaps on the bed in front of the plate, a fringe on the shelf behind.
     struct Heap {
         glm::vec2 center;
@@ -148,7 +149,8 @@ SampleTable BuildSampleTable(Scene& scene, const SampleTableOptions& options) {
         GameObject& giant = Coin(scene, coins, "coin_giant", {1.0f, 0.15f, -9.5f}, {-90, 20, 0}, 1.5f, 0.3f);
         if (options.sparkles) Sparkle(scene, giant, {1.0f, 0.9f, 0.5f, 1.0f});
         int set = 1;
-        for (glm::vec3 at : {glm::vec3(-6.0f, 0.15f, -8.0f), glm::vec3(6.2f, 0.15f, -7.0f), glm::vec3(-1.0f, 1.65f, 8.5f)}) {
+        for (glm::vec3 at :
+             {glm::vec3(-6.0f, 0.15f, -8.0f), glm::vec3(6.2f, 0.15f, -7.0f), glm::vec3(-1.0f, 1.65f, 8.5f)}) {
             const std::string name = "prize_" + std::to_string(set) + "_" + std::to_string(set % 4 + 1);
             GameObject& prize = Coin(scene, coins, name, at, {-90, 10.0f * static_cast<float>(set), 0}, 0.7f, 0.3f);
             if (options.sparkles) Sparkle(scene, prize, {0.6f, 0.9f, 1.0f, 1.0f});

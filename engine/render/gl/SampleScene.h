@@ -26,7 +26,7 @@ struct SampleTable {
     ObjectRef camera;
     ObjectRef bed;
     ObjectRef plate;
-    ObjectRef probeCoin;       // a lone gold coin lying flat, nothing near it
+    ObjectRef probeCoin;           // a lone gold coin lying flat, nothing near it
     glm::vec3 probeCoinTop{0.0f};  // the centre of its upper face
     glm::vec3 bareBed{0.0f};       // a point of the bed's top no coin or shadow of the plate covers
     ObjectRef coinRoot;            // every coin is a child of this

@@ -3,11 +3,11 @@
 
 namespace bt::gl::shaders {
 
-extern const char* const kMeshVertex;     // lit meshes, instanced
-extern const char* const kMeshFragment;   // metal, enamel, felt, wood, glass, glow
-extern const char* const kShadowVertex;   // depth from the key light, instanced
+extern const char* const kMeshVertex;    // lit meshes, instanced
+extern const char* const kMeshFragment;  // metal, enamel, felt, wood, glass, glow
+extern const char* const kShadowVertex;  // depth from the key light, instanced
 extern const char* const kShadowFragment;
-extern const char* const kSpriteVertex;   // camera-facing particle quads, instanced
+extern const char* const kSpriteVertex;  // camera-facing particle quads, instanced
 extern const char* const kSpriteFragment;
 extern const char* const kFullScreenVertex;  // one triangle from gl_VertexID
 extern const char* const kBackdropFragment;  // the cabinet's dark interior behind the table

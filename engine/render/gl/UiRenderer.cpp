@@ -1,13 +1,13 @@
 // The GUI pass. Sections: fonts; text layout; drawing the retained UI; frame.
 #include "engine/render/gl/UiRenderer.h"
 
-#include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <span>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include "engine/core/Log.h"
 #include "engine/gui/Image.h"
@@ -22,8 +22,8 @@ constexpr float kOverlaySize = 20.0f;
 const ImWchar* GlyphRanges() {
     // Latin, Latin-1, Cyrillic (the Russian texts), punctuation such as dashes, quotes and the
     // ellipsis, and the currency signs.
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0400, 0x052F, 0x2000, 0x206F,
-                                     0x20A0, 0x20CF, 0x2100, 0x214F, 0x2190, 0x21FF, 0x2600, 0x26FF, 0};
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0400, 0x052F, 0x2000, 0x206F, 0x20A0,
+                                     0x20CF, 0x2100, 0x214F, 0x2190, 0x21FF, 0x2600, 0x26FF, 0};
     return ranges;
 }
 
@@ -69,9 +69,7 @@ TextLayout LayoutLines(const ImFont& font, std::string_view text, float size, fl
     layout.size = size;
     const char* base = text.data();
     const float scale = size / font.FontSize;
-    auto width = [&](size_t b, size_t e) {
-        return font.CalcTextSizeA(size, FLT_MAX, 0.0f, base + b, base + e).x;
-    };
+    auto width = [&](size_t b, size_t e) { return font.CalcTextSizeA(size, FLT_MAX, 0.0f, base + b, base + e).x; };
     size_t start = 0;
     for (;;) {
         size_t stop = text.find('\n', start);
@@ -192,8 +190,10 @@ ImFont* UiRenderer::FontFor(bool bold, float size) const {
             continue;
         }
         const bool fits = f.size >= size, bestFits = best->size >= size;
-        if (fits && (!bestFits || f.size < best->size)) best = &f;         // the smallest big enough
-        else if (!fits && !bestFits && f.size > best->size) best = &f;     // else the largest
+        if (fits && (!bestFits || f.size < best->size))
+            best = &f;  // the smallest big enough
+        else if (!fits && !bestFits && f.size > best->size)
+            best = &f;  // else the largest
     }
     return best ? best->font : nullptr;
 }
@@ -235,8 +235,7 @@ void UiRenderer::DrawImage(const UiDrawItem& item) {
             const int n = static_cast<int>(tris.size());
             list->PrimReserve(n, n);
             for (const UiVertex& v : tris)
-                list->PrimVtx(ImVec2(v.position.x, h - v.position.y), texture ? ImVec2(v.uv.x, v.uv.y) : white,
-                              color);
+                list->PrimVtx(ImVec2(v.position.x, h - v.position.y), texture ? ImVec2(v.uv.x, v.uv.y) : white, color);
         }
     }
     list->PopTextureID();

@@ -31,7 +31,7 @@ std::optional<std::filesystem::path> FindUiFont(bool bold);
 struct TextLine {
     size_t begin = 0;  // byte range in the text
     size_t end = 0;
-    float width = 0;   // pixels at the chosen size
+    float width = 0;  // pixels at the chosen size
 };
 struct TextLayout {
     float size = 0;

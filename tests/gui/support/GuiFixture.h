@@ -49,8 +49,8 @@ private:
 };
 
 // Colour tests on 8-bit pixels.
-bool LooksGold(glm::u8vec4 c);   // bright warm metal: red over green over blue
-bool LooksFelt(glm::u8vec4 c);   // the bed: teal (green and blue over red), not bright
+bool LooksGold(glm::u8vec4 c);  // bright warm metal: red over green over blue
+bool LooksFelt(glm::u8vec4 c);  // the bed: teal (green and blue over red), not bright
 bool LooksGrey(glm::u8vec4 c);
 std::string Describe(glm::u8vec4 c);
 
@@ -60,8 +60,9 @@ inline void GuiTest::SetUpTestSuite() {
     static bool sinkAdded = false;
     if (!std::exchange(sinkAdded, true))
         log_.AddSink([](const LogEntry& e) {
-        if (e.level != LogLevel::Info) std::fprintf(stderr, "[log %s] %s\n", LogLevelName(e.level).data(), e.text.c_str());
-    });
+            if (e.level != LogLevel::Info)
+                std::fprintf(stderr, "[log %s] %s\n", LogLevelName(e.level).data(), e.text.c_str());
+        });
     WindowOptions options;
     options.hidden = true;
     options.size = kShotSize;
