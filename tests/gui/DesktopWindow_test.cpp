@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <SDL.h>
@@ -24,6 +25,8 @@ namespace {
 struct Seen {
     int frames = 0;
     std::vector<glm::vec2> downs;
+    std::vector<glm::vec2> touchBegins;
+    glm::vec2 cameraPixels{0.0f};
     int escapes = 0;
     std::vector<bool> pauses;
     int quits = 0;
@@ -33,6 +36,7 @@ struct Seen {
     bool quitOnResume = false;
     std::atomic<bool> inBackground = false;  // read by a helper thread
     std::vector<SDL_Event> pushAtFrame2;     // fed to SDL from inside the loop
+    std::function<void()> atFrame2;
 };
 
 class Probe : public Cloneable<Probe, Behaviour> {
@@ -43,12 +47,17 @@ public:
         seen->screen = {app().ScreenWidth(), app().ScreenHeight()};
         Input& in = app().input();
         if (in.GetMouseButtonDown()) seen->downs.push_back(in.MousePosition());
+        for (const Touch& t : in.Touches())
+            if (t.phase == TouchPhase::Began) seen->touchBegins.push_back(t.position);
+        if (const Camera* c = Camera::Main(scene())) seen->cameraPixels = {c->PixelWidth(), c->PixelHeight()};
         if (in.GetKeyDown(Key::Escape)) {
             ++seen->escapes;
             if (seen->quitOnEscape) app().RequestQuit();
         }
-        if (seen->frames == 2)
+        if (seen->frames == 2) {
             for (SDL_Event e : seen->pushAtFrame2) SDL_PushEvent(&e);
+            if (seen->atFrame2) seen->atFrame2();
+        }
         if (seen->frames == seen->quitAtFrame) app().RequestQuit();
     }
     void OnApplicationPause(bool paused) override {
@@ -92,6 +101,14 @@ protected:
         e.button.y = y;
         return e;
     }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;  // 0..1 across the window, from its top-left corner
+        e.tfinger.y = y;
+        return e;
+    }
     static SDL_Event Key(SDL_Keycode key) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -132,7 +149,8 @@ TEST_F(DesktopWindowTest, ACaptureRunWritesItsLastFrameAndEndsTheApp) {
 
 TEST_F(DesktopWindowTest, PointerAndBackKeyReachTheAppInScreenPixels) {
     const glm::vec2 pixels(window().PixelSize()), points(window().WindowSize());
-    seen.pushAtFrame2 = {Button(SDL_MOUSEBUTTONDOWN, 30, 50), Button(SDL_MOUSEBUTTONUP, 30, 50), Key(SDLK_AC_BACK)};
+    seen.pushAtFrame2 = {Button(SDL_MOUSEBUTTONDOWN, 30, 50), Button(SDL_MOUSEBUTTONUP, 30, 50),
+                         Finger(SDL_FINGERDOWN, 77, 0.25f, 0.75f), Key(SDLK_AC_BACK)};
     seen.quitOnEscape = true;
     DesktopWindow::RunOptions run;
     run.seconds = 20;  // a safety net: the back key ends the run long before
@@ -141,9 +159,29 @@ TEST_F(DesktopWindowTest, PointerAndBackKeyReachTheAppInScreenPixels) {
     const glm::vec2 scale = pixels / points;
     EXPECT_FLOAT_EQ(seen.downs[0].x, 30 * scale.x);
     EXPECT_FLOAT_EQ(seen.downs[0].y, pixels.y - 50 * scale.y);  // origin bottom-left
+    ASSERT_EQ(seen.touchBegins.size(), 1u);
+    EXPECT_FLOAT_EQ(seen.touchBegins[0].x, 0.25f * pixels.x);
+    EXPECT_FLOAT_EQ(seen.touchBegins[0].y, 0.25f * pixels.y);
     EXPECT_EQ(seen.escapes, 1);
     EXPECT_EQ(seen.quits, 1);
     EXPECT_LT(seen.frames, 60);
+}
+
+TEST_F(DesktopWindowTest, ANewWindowSizeReachesTheAppAndItsCamera) {
+    const glm::ivec2 before = window().WindowSize();
+    seen.atFrame2 = [this] { window().Resize({300, 420}); };
+    seen.quitAtFrame = 5;
+    DesktopWindow::RunOptions run;
+    run.seconds = 20;
+    window().Run(*app, run);
+    const glm::vec2 now(window().PixelSize());
+    window().Resize(before);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(glm::ivec2(window().WindowSize()), before);
+    EXPECT_NE(now, glm::vec2(0.0f));
+    EXPECT_EQ(seen.screen, now);
+    EXPECT_EQ(seen.cameraPixels, now);
+    EXPECT_FLOAT_EQ(now.x / now.y, 300.0f / 420.0f);
 }
 
 TEST_F(DesktopWindowTest, ClosingTheWindowQuitsLikeTheAppAsking) {

@@ -211,6 +211,16 @@ glm::ivec2 DesktopWindow::WindowSize() const {
     return {w, h};
 }
 
+void DesktopWindow::Resize(glm::ivec2 points) {
+    SDL_SetWindowSize(impl_->window, std::max(points.x, 1), std::max(points.y, 1));
+    // Some drivers report the new size only through an event, some not at all: say it here.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.windowID = SDL_GetWindowID(impl_->window);
+    SDL_PushEvent(&e);
+}
+
 void DesktopWindow::SetFullscreen(bool on) {
     if (impl_->options.hidden) return;
     SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -61,8 +61,9 @@ public:
     gl::RgbaImage ReadPixels() const;  // the last picture, top row first
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr) const;
 
-    glm::ivec2 PixelSize() const;   // the drawable, in pixels (HiDPI aware)
-    glm::ivec2 WindowSize() const;  // in window points
+    glm::ivec2 PixelSize() const;    // the drawable, in pixels (HiDPI aware)
+    glm::ivec2 WindowSize() const;   // in window points
+    void Resize(glm::ivec2 points);  // the window's size; the app hears of it at the next frame
     void SetFullscreen(bool on);
     bool Fullscreen() const;
     void SetOverlay(bool on) { overlay_ = on; }  // F3
