@@ -207,6 +207,7 @@ void Scene::RefreshEnabled(GameObject& root) {
             }
             bool want = c->IsActiveAndEnabled();
             if (want != c->enabledNotified_) SetEnabledState(*c, want);
+            if (want && !c->started_) needsStart_ = true;  // hidden before its first frame: start it now
             // Hidden objects stop their timed sequences; delayed calls still run (a pop-up's
             // scheduled close must happen even when something hid it first).
             if (!shown) StopTasks(*c);

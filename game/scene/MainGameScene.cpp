@@ -23,6 +23,7 @@
 #include "game/progression/ScoreManager.h"
 #include "game/scene/Scenes.h"
 #include "game/scene/TableLayout.h"
+#include "game/screen/TableScreens.h"
 #include "game/table/Bell.h"
 #include "game/table/CoinBase.h"
 #include "game/table/CoinManager.h"
@@ -112,19 +113,6 @@ GameObject& UiObject(Scene& scene, const std::string& name, GameObject* parent, 
     return o;
 }
 
-Text& Label(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
-            glm::vec2 size, const std::string& text, int fontSize, TextAnchor align = TextAnchor::MiddleCenter) {
-    GameObject& o = UiObject(scene, name, parent, anchor, position, size);
-    return o.AddComponentWith<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = fontSize;
-        t.bold = true;
-        t.alignment = align;
-        t.outline.enabled = true;
-        t.outline.width = 2.0f;
-        t.raycastTarget = false;
-    });
-}
 
 Image& Picture(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                glm::vec2 size, const std::string& picture, bool raycast = false) {
@@ -307,8 +295,8 @@ void BuildMainGameScene(App& app, Scene& scene) {
     TapManager& tap = tapObject.AddComponent<TapManager>();
     tap.TargetFirstScreenTransform = dropAnchor.Ref();
     tap.TouchObjectTransform = tapZone.Ref();
-    tap.EnableBarImage = "tapbar_free";
-    tap.DisableBarImage = "tapbar_used";
+    tap.EnableBarImage = "tapslot_free";
+    tap.DisableBarImage = "tapslot_used";
 
     // ---- Screen -------------------------------------------------------------------------
     GameObject& canvas = scene.CreateObject("Canvas");
@@ -318,44 +306,13 @@ void BuildMainGameScene(App& app, Scene& scene) {
         rt.sizeDelta = {0, 0};
     });
 
-    GameObject& hud = UiObject(scene, "CentralUIPanel", &canvas, {0.5f, 1.0f}, {0, -70}, {640, 140});
-    Picture(scene, "TopBar", &hud, {0.5f, 0.5f}, {0, 0}, {640, 140}, "hud_topbar");
-    Picture(scene, "PurseIcon", &hud, {0.0f, 0.5f}, {50, 10}, {56, 56}, "icon_coin");
-    Text& purse = Label(scene, "CoinsCount", &hud, {0.0f, 0.5f}, {150, 10}, {140, 60}, "30", 40, TextAnchor::MiddleLeft);
-    Picture(scene, "LevelBarFrame", &hud, {0.5f, 0.5f}, {40, 22}, {260, 34}, "levelbar_frame");
-    Image& levelBar = Picture(scene, "LevelBar", &hud, {0.5f, 0.5f}, {40, 22}, {248, 24}, "levelbar_fill");
-    levelBar.type = ImageType::Filled;
-    levelBar.fillMethod = FillMethod::Horizontal;
-    levelBar.preserveAspect = false;
-    levelBar.SetFillAmount(0.0f);
-    Text& score = Label(scene, "Score", &hud, {0.5f, 0.5f}, {40, -14}, {260, 30}, "0/100", 22);
-    Text& level = Label(scene, "Level", &hud, {0.5f, 0.5f}, {-125, 10}, {70, 60}, "1", 40);
-    Picture(scene, "LevelStar", &hud, {0.5f, 0.5f}, {-125, 10}, {80, 80}, "icon_star").color = {1, 1, 1, 0.9f};
-    Picture(scene, "TimerIcon", &hud, {1.0f, 0.5f}, {-110, 10}, {44, 44}, "icon_timer");
-    Text& timer = Label(scene, "TimerLabel", &hud, {1.0f, 0.5f}, {-55, 10}, {70, 50}, "30", 32);
-
-    GameObject& tapBar = UiObject(scene, "TapBar", &canvas, {0.5f, 1.0f}, {0, -170}, {320, 40});
-    for (int i = 0; i < 5; ++i)
-        tap.TapCoinsBar.emplace_back(
-            &Picture(scene, "TapSlot" + std::to_string(i + 1), &tapBar, {0.5f, 0.5f}, {-120.0f + 60.0f * i, 0}, {48, 36},
-                     "tapbar_free"));
-
-    GameObject& bellObject = UiObject(scene, "Bell", &canvas, {1.0f, 0.0f}, {-80, 150}, {110, 110});
-    Image& bellPicture = bellObject.AddComponentWith<Image>([](Image& i) {
-        i.picture = "bell";
-        i.preserveAspect = true;
-    });
-    (void)bellPicture;
-    Image& indicator = Picture(scene, "BellIndicator", &bellObject, {0.5f, 0.5f}, {0, 0}, {130, 130}, "bell_ring");
-    indicator.type = ImageType::Filled;
-    indicator.fillMethod = FillMethod::Radial360;
-    indicator.SetFillAmount(0.0f);
-    Bell& bell = bellObject.AddComponentWith<Bell>([&](Bell& b) { b.Indicator = Ref<Image>(&indicator); });
-    bellObject.AddComponentWith<Button>([&](Button& b) {
-        b.onClick.push_back({bellObject.Ref(), "SetPress"});
-    });
-    gm.BellObject = Ref<Bell>(&bell);
-    gm.TimerLabel = Ref<Text>(&timer);
+    // The HUD, tap bar, bell and shop alert are screen elements; the table's behaviours write
+    // the labels and pictures they hold.
+    TableScreens screens = BuildTableScreens(scene);
+    for (const auto& slot : screens.tapSlots) tap.TapCoinsBar.push_back(slot);
+    gm.BellObject = screens.bell;
+    gm.TimerLabel = screens.timer;
+    gm.ShopAlert = screens.shopAlert;
 
     // Announcements: pictures that rise from their home and vanish after three seconds.
     GameObject& info = UiObject(scene, "InfoViewPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {640, 1136});
@@ -392,23 +349,12 @@ void BuildMainGameScene(App& app, Scene& scene) {
     collect.SetActive(false);
     pm.CollectView = Ref<PrizeCollectView>(&collectView);
 
-    GameObject& shopAlert = UiObject(scene, "ShopAlertPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {640, 1136});
-    shopAlert.AddComponentWith<Image>([](Image& i) {
-        i.color = {0, 0, 0, 0.6f};
-        i.raycastTarget = true;
-    });
-    // A press on the dimmed backdrop dismisses the alert; its own buttons keep their actions.
-    shopAlert.AddComponent<Button>().AddListener([](GameObject& backdrop) { backdrop.SetActive(false); });
-    Picture(scene, "ShopAlertPicture", &shopAlert, {0.5f, 0.5f}, {0, 40}, {480, 360}, "shop_alert");
-    shopAlert.SetActive(false);
-    gm.ShopAlert = shopAlert.Ref();
-
     GameObject& scoreObject = scene.CreateObject("ScoreManager", &managers);
     ScoreManager& sm = scoreObject.AddComponent<ScoreManager>();
-    sm.CoinsCount = Ref<Text>(&purse);
-    sm.Level = Ref<Text>(&level);
-    sm.Score = Ref<Text>(&score);
-    sm.ScoreTexture = Ref<Image>(&levelBar);
+    sm.CoinsCount = screens.purse;
+    sm.Level = screens.level;
+    sm.Score = screens.score;
+    sm.ScoreTexture = screens.levelBar;
 }
 
 }  // namespace bt::game

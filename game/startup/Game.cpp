@@ -12,6 +12,7 @@
 #include "game/progression/PrizeManager.h"
 #include "game/progression/ScoreManager.h"
 #include "game/scene/Scenes.h"
+#include "game/screen/UIPanel.h"
 #include "game/table/CoinBase.h"
 #include "game/table/GameManager.h"
 #include "game/table/TapManager.h"
@@ -76,6 +77,11 @@ void DescribeState(App& app, nlohmann::json& dump) {
     std::set<std::string> seen;
     for (GameObject* o : app.scene().Objects()) {
         if (!o->ActiveInHierarchy()) continue;
+        // Screen-element panels stand for a screen of their own wherever they hang.
+        if (o->GetComponent<UIPanel>() && seen.insert(o->name).second) {
+            shown.push_back(o->name);
+            continue;
+        }
         const GameObject* root = o;
         while (root->Parent()) root = root->Parent();
         if (!root->GetComponent<Canvas>() || root == o) continue;

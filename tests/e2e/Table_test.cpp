@@ -115,3 +115,33 @@ TEST(TableRun, TenMinutesOfAutoplayIsARealGame) {
 
 }  // namespace
 }  // namespace bt::test
+
+namespace bt::test {
+namespace {
+
+glm::vec3 ObjectPosition(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& o : dump["objects"])
+        if (o["name"] == name) return {o["position"][0], o["position"][1], o["position"][2]};
+    ADD_FAILURE() << "no object " << name;
+    return {};
+}
+
+TEST(TableRun, PressingTheChargedBellShakesTheTable) {
+    TempDir dir;
+    auto run = RunHeadless(dir.path(),
+                           "at 3 press Bell\n"  // not charged yet: nothing
+                           "at 9.9 dump " + (dir / "before.json").string() + "\n"
+                           "at 10 press Bell\n"
+                           "at 10.05 dump " + (dir / "during.json").string() + "\n",
+                           {"--seconds", "12"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    auto before = nlohmann::json::parse(ReadFile(dir / "before.json"));
+    auto during = nlohmann::json::parse(ReadFile(dir / "during.json"));
+    EXPECT_EQ(before["sounds"].value("Sound_Shake", 0), 0) << "an uncharged bell does nothing";
+    EXPECT_EQ(run.dump["sounds"].value("Sound_Shake", 0), 1);
+    EXPECT_NE(ObjectPosition(during, "Bet"), ObjectPosition(before, "Bet")) << "the table body moves while it shakes";
+    EXPECT_EQ(ObjectPosition(run.dump, "Bet"), ObjectPosition(before, "Bet")) << "and comes back to rest where it was";
+}
+
+}  // namespace
+}  // namespace bt::test

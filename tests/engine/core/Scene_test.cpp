@@ -107,3 +107,20 @@ TEST_F(SceneTest, UnknownDelayedCallIsLoggedNotFatal) {
 
 }  // namespace
 }  // namespace bt
+
+namespace bt {
+namespace {
+
+TEST_F(SceneTest, ComponentHiddenBeforeItsFirstFrameStartsWhenShownAgain) {
+    s.Frame();
+    auto& a = s.scene.CreateObject("popup");
+    a.AddComponentWith<Recorder>([](Recorder& r) { r.id = "p"; });
+    a.SetActive(false);  // woken, then hidden before it ever started
+    s.Frame();
+    a.SetActive(true);
+    s.Frame();
+    EXPECT_THAT(calls, ElementsAre("p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start", "p.Update"));
+}
+
+}  // namespace
+}  // namespace bt
