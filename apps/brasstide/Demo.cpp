@@ -1,6 +1,7 @@
 // The headless demo writes its state dump to a temporary file and summarises it.
 #include "apps/brasstide/Demo.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -8,7 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/brasstide/HeadlessRunner.h"
+#include "engine/audio/mixer/MixerAudio.h"
+#include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/window/DesktopWindow.h"
+#include "game/startup/Game.h"
 
 namespace bt::runner {
 
@@ -20,8 +26,45 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
         out << "No display found: running the headless demo instead of a window.\n";
         return RunDemo(options, out, err);
     }
-    out << "The window is not available in this build yet: running the headless demo.\n";
-    return RunDemo(options, out, err);
+    Log windowLog;
+    WindowOptions wo;
+    wo.fullscreen = options.fullscreen;
+    if (options.sizeGiven) wo.size = {options.width, options.height};
+    std::string error;
+    auto window = DesktopWindow::Open(wo, windowLog, &error);
+    if (!window) {
+        out << "No window could be opened (" << error << "): running the headless demo instead.\n";
+        return RunDemo(options, out, err);
+    }
+
+    App::Options ao;
+    ao.dataDir = options.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataDir);
+    ao.assetsDir = FindAssetsFolder().value_or(std::filesystem::path("assets"));
+    if (options.seed) ao.seed = *options.seed;
+    else ao.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const glm::ivec2 pixels = window->PixelSize();
+    ao.screenWidth = pixels.x;
+    ao.screenHeight = pixels.y;
+    ao.headless = false;
+    ao.echoLog = true;
+    HeadlessAppServices::Config services;
+    services.dataFolder = ao.dataDir;
+    services.assetsFolder = ao.assetsDir;
+    services.screenSize = {pixels.x, pixels.y};
+    App app(ao, nullptr, nullptr);
+    app.SetAudio(MixerAudio::Create(app.log));
+    app.clock.SetDevice(options.clock.value_or(LocalDateTime::Now()));
+    game::RegisterScenes(app);
+    app.LoadSceneNow(game::kFirstScene);
+
+    DesktopWindow::RunOptions ro;
+    // A screenshot run ends on its own; a player's run ends when the window closes.
+    ro.seconds = options.secondsGiven || !options.screenshot.empty() ? options.seconds : 0.0;
+    if (!options.screenshot.empty()) ro.screenshot = options.screenshot;
+    ro.fullscreen = options.fullscreen;
+    int code = window->Run(app, ro);
+    if (code != 0) err << "brasstide: the screenshot could not be written to " << options.screenshot << "\n";
+    return code;
 }
 
 int RunDemo(RunOptions o, std::ostream& out, std::ostream& err) {

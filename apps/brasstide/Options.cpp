@@ -16,8 +16,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     std::string clock, size, seedText;
 
     cli.add_flag("--headless", o.headless, "run without a window, as fast as the CPU allows");
-    cli.add_option("--seconds", o.seconds, "game seconds to run (default 60); the run ends earlier on quit")
-        ->check(CLI::PositiveNumber);
+    CLI::Option* seconds =
+        cli.add_option("--seconds", o.seconds, "game seconds to run (default 60 headless, until closed in a window)")
+            ->check(CLI::PositiveNumber);
     cli.add_option("--fps", o.fps, "frames per game second (default 60)")->check(CLI::Range(1.0, 1000.0));
     cli.add_option("--seed", seedText, "seed of every random draw (default: from the clock)");
     cli.add_option("--data-dir", o.dataDir, "the persistent data folder (default: the user's XDG data folder)");
@@ -47,6 +48,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         return out;
     }
 
+    o.secondsGiven = seconds->count() > 0;
     auto fail = [&](const std::string& message) {
         out.kind = ParseOutcome::Kind::Exit;
         out.exitCode = 2;

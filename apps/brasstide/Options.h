@@ -13,6 +13,7 @@ namespace bt::runner {
 struct RunOptions {
     bool headless = false;
     double seconds = 60;
+    bool secondsGiven = false;  // a window runs until closed unless told otherwise
     double fps = 60;
     std::optional<uint64_t> seed;
     std::string dataDir;

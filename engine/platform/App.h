@@ -55,6 +55,10 @@ public:
     const Options& options() const { return options_; }
     Scene& scene() { return *scene_; }
     AudioDevice& audio() { return *audio_; }
+    // The window opens its sound device once the app's log exists; cues counted so far stay with the old one.
+    void SetAudio(std::unique_ptr<AudioDevice> audio) {
+        if (audio) audio_ = std::move(audio);
+    }
     Input& input() { return input_; }
     StoredSettings& settings() { return *settings_; }
     AppServices& Services() { return *services_; }

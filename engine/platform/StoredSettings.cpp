@@ -62,7 +62,7 @@ void StoredSettings::Load() {
         try {
             root = Json::parse(*text);
             if (!root.is_object()) problem = "the top level is not a JSON object";
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // also numbers too big for a double
             problem = e.what();
         }
     }

@@ -345,7 +345,7 @@ void BuildMainGameScene(App& app, Scene& scene) {
     Image& collectPicture = Picture(scene, "PrizeSetPicture", &collect, {0.5f, 0.5f}, {0, 0}, {300, 300}, "prize_1_1");
     PrizeCollectView& collectView = collect.AddComponent<PrizeCollectView>();
     collectView.TargerTexture = Ref<Image>(&collectPicture);
-    for (int set = 0; set < 10; ++set) collectView.PrizeTexture.TexturePrize[static_cast<size_t>(set)] = "prizeset_" + std::to_string(set + 1);
+    for (int set = 0; set < 10; ++set) collectView.PrizeTexture.TexturePrize[static_cast<size_t>(set)] = "prize_set_" + std::to_string(set + 1);
     collect.SetActive(false);
     pm.CollectView = Ref<PrizeCollectView>(&collectView);
 
