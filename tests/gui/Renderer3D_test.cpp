@@ -80,6 +80,7 @@ TEST_F(Renderer3DTest, AHiddenCoinLeavesTheFeltShowing) {
         {"renderer disabled", [](GameObject& o) { o.GetComponent<MeshRenderer>()->enabled = false; }},
         {"object inactive", [](GameObject& o) { o.SetActive(false); }},
         {"parent inactive", [](GameObject& o) { o.Parent()->SetActive(false); }},
+        {"tint faded out", [](GameObject& o) { o.GetComponent<MeshRenderer>()->tint.a = 0.0f; }},
     };
     for (const auto& c : cases) {
         BareScene s;
@@ -126,6 +127,32 @@ TEST_F(Renderer3DTest, UnknownMaterialsAreGreyAndWarnedOnce) {
     for (size_t i = before; i < windowLog().Entries().size(); ++i)
         if (windowLog().Entries()[i].text.find("mystery_paint") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(Renderer3DTest, TintColoursAndFadesTheMaterial) {
+    BareScene s;
+    GameObject& cam = s.scene.CreateObject("Camera");
+    cam.AddComponent<Camera>();
+    GameObject& wall = s.scene.CreateObject("Wall");
+    wall.transform().localPosition = {0, 0, 10};
+    auto& r = wall.AddComponent<MeshRenderer>();
+    r.size = {40, 40, 1};
+    const glm::vec2 centre = glm::vec2(window().PixelSize()) * 0.5f;
+    r.tint = {1, 0.1f, 0.1f, 1};
+    const glm::u8vec4 red = ScreenPixel(Shoot(s.scene), centre);
+    EXPECT_GT(red.r, 2 * red.g) << Describe(red);
+    EXPECT_GT(red.r, 2 * red.b) << Describe(red);
+    r.tint.a = 0.5f;
+    const glm::u8vec4 faded = ScreenPixel(Shoot(s.scene), centre);
+    r.visible = false;
+    const glm::u8vec4 behind = ScreenPixel(Shoot(s.scene), centre);
+    // Half faded lies between the wall and what is behind it, apart from both.
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GE(faded[c] + 4, std::min(red[c], behind[c])) << Describe(faded) << " channel " << c;
+        EXPECT_LE(faded[c], std::max(red[c], behind[c]) + 4) << Describe(faded) << " channel " << c;
+    }
+    EXPECT_GT(glm::distance(glm::vec3(faded), glm::vec3(red)), 20.0f);
+    EXPECT_GT(glm::distance(glm::vec3(faded), glm::vec3(behind)), 20.0f);
 }
 
 TEST_F(Renderer3DTest, WithoutACameraOnlyTheCabinetBackdropIsDrawn) {

@@ -137,8 +137,10 @@ float Shadow() {
 
 // How much of the room's light reaches a point among its neighbours, from the table's height
 // map: a coin deep in a pile or the felt beside a stack is darker than an open spot.
-float PileShade() {
-    if ((uFlags & kHeights) == 0) return 1.0;
+float PileShade(vec3 n) {
+    // Only for what faces up (coin faces, the felt): a wall's side is not under its own top.
+    float up = smoothstep(0.35, 0.8, n.y);
+    if ((uFlags & kHeights) == 0 || up <= 0.0) return 1.0;
     vec4 c = uHeightViewProj * vec4(vWorld, 1.0);
     vec2 uv = c.xy / c.w * 0.5 + 0.5;
     float occluded = 0.0;
@@ -149,7 +151,7 @@ float PileShade() {
         float h = uHeightTop - texture(uHeightMap, at).r * uHeightSpan;
         occluded += clamp((h - vWorld.y - 0.03) / r, 0.0, 1.0);
     }
-    return 1.0 - clamp(occluded / 8.0, 0.0, 1.0) * 0.8;
+    return 1.0 - clamp(occluded / 8.0, 0.0, 1.0) * 0.8 * up;
 }
 
 // Relief from a height in world units, by screen-space derivatives (no tangents needed). The
@@ -231,7 +233,7 @@ void main() {
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
     vec3 diffuseColor = albedo * (1.0 - metallic);
     float shadow = Shadow();
-    float pile = PileShade();
+    float pile = PileShade(geomN);
     // Shadowed and crowded spots lose some of the room's light: piles read as piles.
     float occlusion = mix(0.55, 1.0, shadow) * pile;
     shadow *= mix(0.6, 1.0, pile);
@@ -255,14 +257,16 @@ void main() {
     }
     vec3 glow = albedo * uEmissive;
 
-    if (alpha < 0.999) {
+    // Output is premultiplied (the translucent pass blends ONE, ONE_MINUS_SRC_ALPHA).
+    if (uOpacity < 0.999) {
         // Glass: what is behind shows through a little dimmed; its own surface is nearly black
-        // but for the reflections, which stay at full strength (premultiplied blending).
+        // but for the reflections, which stay at full strength.
         float fresnel = pow(1.0 - nv, 5.0);
         float cover = clamp(alpha + fresnel * 0.5, 0.0, 1.0);
         oColor = vec4(diffuse * cover * 0.06 + glow * alpha + specular, cover * 0.5);
     } else {
-        oColor = vec4(diffuse + specular + glow, 1.0);
+        // An opaque material faded by its tint (a coin vanishing) fades as a whole.
+        oColor = vec4(diffuse + specular + glow, 1.0) * alpha;
     }
 }
 )";
