@@ -372,8 +372,10 @@ void Scene::StartTask(Component& owner, Task task) {
     tasks_.push_back({Ref<Component>(&owner), h, 0, 0, false, order});
     // Runs at once up to its first wait, as a sequence started mid-frame would.
     h.resume();
-    auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Running& r) { return r.order == order; });
-    if (it != tasks_.end()) ResumeTask(*it);
+    // It may have started others meanwhile, so look it up rather than take the last entry.
+    auto at = std::lower_bound(tasks_.begin(), tasks_.end(), order,
+                               [](const Running& r, uint64_t o) { return r.order < o; });
+    if (at != tasks_.end() && at->order == order) ResumeTask(*at);
 }
 
 void Scene::ResumeTask(Running& task) {
@@ -444,8 +446,11 @@ void Scene::RunScheduled() {
         if (t.frameWait ? frame > t.wakeFrame : now >= t.wakeAt) ready.push_back(t.order);
     }
     for (uint64_t order : ready) {
+        // Tasks stay sorted by start order (appended, removed in place), so a lookup is a search.
         auto find = [&] {
-            return std::find_if(tasks_.begin(), tasks_.end(), [&](const Running& r) { return r.order == order; });
+            auto at = std::lower_bound(tasks_.begin(), tasks_.end(), order,
+                                       [](const Running& r, uint64_t o) { return r.order < o; });
+            return at != tasks_.end() && at->order == order ? at : tasks_.end();
         };
         auto it = find();
         if (it == tasks_.end() || !it->handle) continue;
