@@ -51,7 +51,8 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     services.dataFolder = ao.dataDir;
     services.assetsFolder = ao.assetsDir;
     services.screenSize = {pixels.x, pixels.y};
-    App app(ao, nullptr, nullptr);
+    services.language = SystemLanguageFromEnvironment();
+    App app(ao, nullptr, std::make_unique<DesktopAppServices>(services, windowLog));
     app.SetAudio(MixerAudio::Create(app.log));
     app.clock.SetDevice(options.clock.value_or(LocalDateTime::Now()));
     game::RegisterScenes(app);

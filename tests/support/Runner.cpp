@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/TestSupport.h"
 
@@ -15,7 +17,17 @@ extern char** environ;
 
 namespace bt::test {
 
-RunResult RunGame(const std::vector<std::string>& args) {
+RunResult RunGame(const std::vector<std::string>& args) { return RunGame(args, nullptr); }
+
+long ResidentKb(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+RunResult RunGame(const std::vector<std::string>& args, const std::function<void(int pid)>& watch) {
     TempDir tmp;
     auto outPath = tmp / "stdout.txt";
     auto errPath = tmp / "stderr.txt";
@@ -39,7 +51,14 @@ RunResult RunGame(const std::vector<std::string>& args) {
     }
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (watch) {
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            watch(pid);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    } else {
+        waitpid(pid, &status, 0);
+    }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct RunResult {
 
 // Runs the binary with these arguments (no shell involved); stdout and stderr are captured.
 RunResult RunGame(const std::vector<std::string>& args);
+// The same, calling `watch` with the child's pid about four times a second while it runs.
+RunResult RunGame(const std::vector<std::string>& args, const std::function<void(int pid)>& watch);
+// The resident memory of a running process in kilobytes, or -1.
+long ResidentKb(int pid);
 
 // Runs headless with a script (written to dir/script.txt when given) and returns the dump.
 struct HeadlessRun {
