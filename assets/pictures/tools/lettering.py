@@ -43,6 +43,8 @@ GLYPHS = {
     "!": (0, "M0 0 V6.4 M0 9.7 V10"),
     "+": (5.6, "M0 5 H5.6 M2.8 2.2 V7.8"),
     "-": (4, "M0 5 H4"),
+    # small multiplication cross on the lower part of the cap height, for "x2", "x3"
+    "x": (4.6, "M0 3.8 L4.6 10 M4.6 3.8 L0 10"),
     " ": (2.2, ""),
 }
 
