@@ -1,10 +1,10 @@
 // A full headless frame of the real table (logic, physics, GUI pass) at several coin counts, and
 // how much faster than real time a headless run of the 100-coin table goes.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/platform/App.h"
 #include "game/startup/Game.h"

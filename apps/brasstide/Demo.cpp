@@ -40,8 +40,10 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     App::Options ao;
     ao.dataDir = options.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataDir);
     ao.assetsDir = FindAssetsFolder().value_or(std::filesystem::path("assets"));
-    if (options.seed) ao.seed = *options.seed;
-    else ao.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    if (options.seed)
+        ao.seed = *options.seed;
+    else
+        ao.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     const glm::ivec2 pixels = window->PixelSize();
     ao.screenWidth = pixels.x;
     ao.screenHeight = pixels.y;
@@ -89,8 +91,8 @@ int RunDemo(RunOptions o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     const auto& counts = dump["counts"];
-    out << "Played " << summary.gameTime << " game seconds (" << summary.frames << " frames) with "
-        << o.autoplay << " taps a second.\n"
+    out << "Played " << summary.gameTime << " game seconds (" << summary.frames << " frames) with " << o.autoplay
+        << " taps a second.\n"
         << "  coins dropped " << counts.value("dropped", 0) << ", won " << counts.value("won", 0) << ", lost "
         << counts.value("lost", 0) << ", on the table " << dump["coins"].size() << "\n"
         << "  purse " << dump.value("purse", 0) << ", level " << dump.value("level", 0) << ", score "

@@ -102,8 +102,7 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err, RunSu
             // Taps fall at k / rate game seconds, so a rate gives the same taps at any frame rate.
             while (static_cast<double>(autoplayTaps + 1) / o.autoplay <= t + 1e-9) {
                 ++autoplayTaps;
-                if (auto p = game::AutoplayTapPoint(app, autoplayRandom))
-                    Tap(app, *p);
+                if (auto p = game::AutoplayTapPoint(app, autoplayRandom)) Tap(app, *p);
             }
         }
 

@@ -2,9 +2,10 @@
 // run itself never starts with a bad one.
 #include "apps/brasstide/Options.h"
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <sstream>
+
+#include <CLI/CLI.hpp>
 
 namespace bt::runner {
 

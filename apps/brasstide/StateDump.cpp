@@ -47,7 +47,8 @@ nlohmann::json BuildStateDump(App& app) {
         bool insideCoin = false;
         for (GameObject* p = o->Parent(); p && !insideCoin; p = p->Parent()) insideCoin = game::IsCoin(*p);
         if (insideCoin) continue;  // a coin's particle children belong to the coin
-        objects.push_back({{"name", o->name}, {"active", o->ActiveInHierarchy()}, {"position", Vec(o->transform().Position())}});
+        objects.push_back(
+            {{"name", o->name}, {"active", o->ActiveInHierarchy()}, {"position", Vec(o->transform().Position())}});
     }
     dump["objects"] = std::move(objects);
     return dump;

@@ -1,11 +1,11 @@
 // The synthesiser and the game's cue recipes.
 #include "engine/audio/SoundRecipes.h"
 
-#include "engine/audio/Audio.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "engine/audio/Audio.h"
 
 namespace bt::audio {
 namespace {

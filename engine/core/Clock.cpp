@@ -42,9 +42,9 @@ std::optional<LocalDateTime> LocalDateTime::ParseIso(std::string_view text) {
         return true;
     };
     LocalDateTime t;
-    if (!digits(0, 4, t.year) || text[4] != '-' || !digits(5, 2, t.month) || text[7] != '-' ||
-        !digits(8, 2, t.day) || (text[10] != 'T' && text[10] != ' ') || !digits(11, 2, t.hour) ||
-        text[13] != ':' || !digits(14, 2, t.minute) || text[16] != ':' || !digits(17, 2, t.second))
+    if (!digits(0, 4, t.year) || text[4] != '-' || !digits(5, 2, t.month) || text[7] != '-' || !digits(8, 2, t.day) ||
+        (text[10] != 'T' && text[10] != ' ') || !digits(11, 2, t.hour) || text[13] != ':' || !digits(14, 2, t.minute) ||
+        text[16] != ':' || !digits(17, 2, t.second))
         return std::nullopt;
     using namespace std::chrono;
     year_month_day ymd{std::chrono::year{t.year}, std::chrono::month{static_cast<unsigned>(t.month)},

@@ -14,7 +14,7 @@ namespace bt {
 struct LocalDateTime {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 
-    int64_t ToSeconds() const;                 // seconds since 1970-01-01T00:00:00 local
+    int64_t ToSeconds() const;  // seconds since 1970-01-01T00:00:00 local
     static LocalDateTime FromSeconds(int64_t seconds);
     static std::optional<LocalDateTime> ParseIso(std::string_view text);  // YYYY-MM-DDTHH:MM:SS
     std::string ToIso() const;
@@ -43,7 +43,10 @@ public:
     void BeginFixedFrame(uint64_t frame, double fps);
     void AdvanceRealTime(double seconds);  // background: real and device time only
     void SetDevice(const LocalDateTime& when);
-    void SetDeviceSeconds(int64_t seconds) { deviceSeconds_ = seconds; deviceFraction_ = 0; }
+    void SetDeviceSeconds(int64_t seconds) {
+        deviceSeconds_ = seconds;
+        deviceFraction_ = 0;
+    }
 
 private:
     void AdvanceOutside(double seconds);

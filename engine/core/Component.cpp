@@ -1,10 +1,10 @@
 // Component accessors and the class name used in log lines.
 #include "engine/core/Component.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <typeinfo>
+
+#include <cxxabi.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

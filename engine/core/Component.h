@@ -19,8 +19,8 @@ class Scene;
 class Transform;
 
 struct Collision {
-    ObjectRef other;         // the object whose collider started touching ours
-    glm::vec3 point{0.0f};   // a contact point, world space
+    ObjectRef other;        // the object whose collider started touching ours
+    glm::vec3 point{0.0f};  // a contact point, world space
 };
 
 class Component {

@@ -40,8 +40,8 @@ public:
     void SetParent(GameObject* parent, bool keepWorld = true);
     const std::vector<GameObject*>& Children() const { return children_; }
     GameObject* Child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
-    GameObject* FindChild(std::string_view childName) const;           // direct children only
-    GameObject* FindDescendant(std::string_view childName) const;      // depth first
+    GameObject* FindChild(std::string_view childName) const;       // direct children only
+    GameObject* FindDescendant(std::string_view childName) const;  // depth first
     bool IsDescendantOf(const GameObject& ancestor) const;
 
     // Components. AddComponent runs configure (to set the public fields) before Awake.

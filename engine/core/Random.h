@@ -12,9 +12,9 @@ public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
 
-    int Range(int minInclusive, int maxExclusive);             // [min, max); min when max <= min
-    float Range(float minInclusive, float maxInclusive);       // [min, max], both ends reachable
-    float Value() { return Range(0.0f, 1.0f); }                // [0, 1]
+    int Range(int minInclusive, int maxExclusive);        // [min, max); min when max <= min
+    float Range(float minInclusive, float maxInclusive);  // [min, max], both ends reachable
+    float Value() { return Range(0.0f, 1.0f); }           // [0, 1]
 
 private:
     uint32_t Next() { return static_cast<uint32_t>(engine_()); }

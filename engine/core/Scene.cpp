@@ -121,8 +121,7 @@ GameObject* Scene::Find(std::string_view name) const {
 std::vector<GameObject*> Scene::FindAll(std::string_view name, bool includeInactive) const {
     std::vector<GameObject*> out;
     for (GameObject* o : order_)
-        if (!o->markedForDestroy_ && o->name == name && (includeInactive || o->ActiveInHierarchy()))
-            out.push_back(o);
+        if (!o->markedForDestroy_ && o->name == name && (includeInactive || o->ActiveInHierarchy())) out.push_back(o);
     return out;
 }
 
@@ -264,8 +263,7 @@ void Scene::ApplicationPause(bool paused) {
 
 void Scene::ApplicationQuit() {
     for (Component* c : ComponentSnapshot())
-        if (c->awoken_ && c->IsActiveAndEnabled())
-            Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        if (c->awoken_ && c->IsActiveAndEnabled()) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 void Scene::FreeObject(GameObject& object) {
@@ -316,11 +314,10 @@ void Scene::EndOfFrame() {
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
             }
         }
-        order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                    [&](GameObject* o) {
-                                        return std::find(dying.begin(), dying.end(), o) != dying.end();
-                                    }),
-                     order_.end());
+        order_.erase(
+            std::remove_if(order_.begin(), order_.end(),
+                           [&](GameObject* o) { return std::find(dying.begin(), dying.end(), o) != dying.end(); }),
+            order_.end());
         for (GameObject* o : dying) FreeObject(*o);
     }
 }
@@ -346,17 +343,15 @@ void Scene::Invoke(Component& owner, std::string name, double delay) {
 }
 
 void Scene::CancelInvoke(Component& owner, std::string_view name) {
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
-                                  [&](const Delayed& d) {
-                                      return d.owner.Get() == &owner && (name.empty() || d.name == name);
-                                  }),
-                   delayed_.end());
+    delayed_.erase(
+        std::remove_if(delayed_.begin(), delayed_.end(),
+                       [&](const Delayed& d) { return d.owner.Get() == &owner && (name.empty() || d.name == name); }),
+        delayed_.end());
 }
 
 bool Scene::IsInvoking(const Component& owner, std::string_view name) const {
-    return std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
-        return d.owner.Get() == &owner && (name.empty() || d.name == name);
-    });
+    return std::any_of(delayed_.begin(), delayed_.end(),
+                       [&](const Delayed& d) { return d.owner.Get() == &owner && (name.empty() || d.name == name); });
 }
 
 void Scene::StartTask(Component& owner, Task task) {
@@ -373,8 +368,8 @@ void Scene::StartTask(Component& owner, Task task) {
     // Runs at once up to its first wait, as a sequence started mid-frame would.
     h.resume();
     // It may have started others meanwhile, so look it up rather than take the last entry.
-    auto at = std::lower_bound(tasks_.begin(), tasks_.end(), order,
-                               [](const Running& r, uint64_t o) { return r.order < o; });
+    auto at =
+        std::lower_bound(tasks_.begin(), tasks_.end(), order, [](const Running& r, uint64_t o) { return r.order < o; });
     if (at != tasks_.end() && at->order == order) ResumeTask(*at);
 }
 
@@ -428,9 +423,8 @@ void Scene::RunScheduled() {
             ++it;
         }
     }
-    std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Delayed& a, const Delayed& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (auto& d : due) {
         Component* c = d.owner.Get();
         if (!c || c->gameObject().MarkedForDestroy()) continue;

@@ -80,7 +80,7 @@ public:
     void DeliverCollision(GameObject& self, const Collision& collision);
     void ApplicationPause(bool paused);
     void ApplicationQuit();
-    void EndOfFrame();    // frees destroyed objects, looping until no new marks appear
+    void EndOfFrame();  // frees destroyed objects, looping until no new marks appear
     // The application is closing: every enabled component hears OnDisable once, and nothing is
     // enabled again; the objects stay readable until Clear.
     void DisableAll();
@@ -115,8 +115,8 @@ private:
     struct Running {
         Ref<Component> owner;
         Task::Handle handle;
-        double wakeAt;          // for waits in seconds
-        uint64_t wakeFrame;     // for frame waits
+        double wakeAt;       // for waits in seconds
+        uint64_t wakeFrame;  // for frame waits
         bool frameWait;
         uint64_t order;
     };

@@ -2,6 +2,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"

@@ -18,12 +18,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
-#include "engine/platform/AppServices.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/StoredSettings.h"
 #include "engine/gui/ImmediateGui.h"
 #include "engine/gui/UiSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/StoredSettings.h"
 
 namespace bt {
 
@@ -36,8 +36,8 @@ public:
         int screenWidth = 640;
         int screenHeight = 1136;
         bool headless = true;
-        bool logToFile = true;            // "brasstide.log" in the data folder
-        bool echoLog = false;             // warnings and errors to stderr too
+        bool logToFile = true;  // "brasstide.log" in the data folder
+        bool echoLog = false;   // warnings and errors to stderr too
     };
     using SceneBuilder = std::function<void(App&, Scene&)>;
 

@@ -53,8 +53,8 @@ std::optional<std::string> IdentTextLabel::RecurseXMLDocument(const pugi::xml_no
         if (group.type() != pugi::node_element || rootNode != group.name()) continue;
         int i = 0;
         for (pugi::xml_node entry : group.children()) {
-            if (entry.type() == pugi::node_pcdata && std::string_view(entry.value()).find_first_not_of(" \t\r\n") ==
-                                                         std::string_view::npos)
+            if (entry.type() == pugi::node_pcdata &&
+                std::string_view(entry.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
                 continue;  // whitespace between elements is not an entry
             if (i++ == index) {
                 std::string text;

@@ -74,8 +74,8 @@ void InitPrizePanelData::IdentSelectedPrize(int type, int subType, Transform*, s
     if (GameObject* shown = viewTextBackground.Get()) shown->SetActive(false);
     int c = 0;
     if (type >= 0 && type < 10 && subType >= 0 && subType < 4) {
-        viewTextBackground =
-            itemPanelCollection.itemPanel[static_cast<size_t>(type)].BackgrountSubtypeText[static_cast<size_t>(subType)];
+        viewTextBackground = itemPanelCollection.itemPanel[static_cast<size_t>(type)]
+                                 .BackgrountSubtypeText[static_cast<size_t>(subType)];
         c = *PrizeManager::GetPrizeCollection().SubTypeList[static_cast<size_t>(type)].Count(subType);
     }
     if (GameObject* highlight = viewTextBackground.Get()) {

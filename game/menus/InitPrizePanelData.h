@@ -19,9 +19,9 @@ namespace bt::game {
 class PrizeManager;
 
 struct ItemPanel {
-    std::array<ObjectRef, 4> Subtype;                  // Subtype1..4: objects with a count label
-    std::array<ObjectRef, 4> BackgrountSubtypeText;    // highlight behind each piece's count
-    std::array<ObjectRef, 6> Bonus;                    // complete-set markers Bonus1..6
+    std::array<ObjectRef, 4> Subtype;                // Subtype1..4: objects with a count label
+    std::array<ObjectRef, 4> BackgrountSubtypeText;  // highlight behind each piece's count
+    std::array<ObjectRef, 6> Bonus;                  // complete-set markers Bonus1..6
 };
 
 struct ItemPanelCollection {
@@ -40,7 +40,9 @@ public:
     int Type = 0;
     int SubType = 0;
     void SetPress();
-    bool OnMessage(std::string_view name) override { return Dispatch(*this, name, {{"SetPress", &SellPrize::SetPress}}); }
+    bool OnMessage(std::string_view name) override {
+        return Dispatch(*this, name, {{"SetPress", &SellPrize::SetPress}});
+    }
 };
 
 class InitPrizePanelData : public Cloneable<InitPrizePanelData, Behaviour> {
@@ -52,7 +54,7 @@ public:
     std::vector<ItemPrize> itemPrizes;
     PrizeRootTypeList prizeTypeList;
     Ref<Image> DrawText;
-    float maxCameraZpos = 124;     // unused
+    float maxCameraZpos = 124;      // unused
     float maxControllerYpos = 400;  // unused
     ObjectRef viewTextBackground;
     ObjectRef ViewText;

@@ -24,7 +24,8 @@ bool PrizeCollectView::OnMessage(std::string_view name) {
 
 void PrizeCollectView::VievPrizeTexture(int number, GameObject* _prize) {
     if (number >= 1 && number <= 10)
-        if (Image* image = TargerTexture.Get()) image->picture = PrizeTexture.TexturePrize[static_cast<size_t>(number - 1)];
+        if (Image* image = TargerTexture.Get())
+            image->picture = PrizeTexture.TexturePrize[static_cast<size_t>(number - 1)];
     if (_prize) {
         GameObject& copy = scene().Instantiate(*_prize, {0.0f, 12.0f, 13.0f}, glm::quat(1, 0, 0, 0), nullptr);
         prize = copy.Ref();

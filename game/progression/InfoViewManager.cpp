@@ -49,13 +49,26 @@ void InfoViewManager::SetViewerText(ViewText kind, int count) {
                 ViewCoinsText(*o);
             }
             return;
-        case ViewText::BonusCoin: target = viewBonusCoin = viewTargetObject.BonusCoin; break;
-        case ViewText::CoinsWall: target = viewCoinsWall = viewTargetObject.CoinsWall; break;
-        case ViewText::CoinsShower: target = viewCoinsShower = viewTargetObject.Shower; break;
-        case ViewText::GiantCoins: target = viewGiantCoins = viewTargetObject.GiantCoins; break;
-        case ViewText::Gift: target = viewGift = viewTargetObject.Gift; break;
-        case ViewText::BonusXP: target = viewBonusXP = viewTargetObject.BonusXP; break;
-        default: return;
+        case ViewText::BonusCoin:
+            target = viewBonusCoin = viewTargetObject.BonusCoin;
+            break;
+        case ViewText::CoinsWall:
+            target = viewCoinsWall = viewTargetObject.CoinsWall;
+            break;
+        case ViewText::CoinsShower:
+            target = viewCoinsShower = viewTargetObject.Shower;
+            break;
+        case ViewText::GiantCoins:
+            target = viewGiantCoins = viewTargetObject.GiantCoins;
+            break;
+        case ViewText::Gift:
+            target = viewGift = viewTargetObject.Gift;
+            break;
+        case ViewText::BonusXP:
+            target = viewBonusXP = viewTargetObject.BonusXP;
+            break;
+        default:
+            return;
     }
     if (GameObject* o = target.Get()) ViewCoinsText(*o);
 }

@@ -19,9 +19,9 @@ struct ViewTargetObject {
 };
 
 struct CoinsSeries {
-    std::string DubleCoins;    // run of 2
-    std::string TripleCoins;   // run of 3
-    std::string CoinsParty;    // run of 4 or more
+    std::string DubleCoins;   // run of 2
+    std::string TripleCoins;  // run of 3
+    std::string CoinsParty;   // run of 4 or more
 };
 
 class InfoViewManager : public Cloneable<InfoViewManager, Behaviour> {

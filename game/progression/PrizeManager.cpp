@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "engine/platform/App.h"
-#include "game/menus/PrizeCollectView.h"
 #include "game/menus/InitPrizePanelData.h"
+#include "game/menus/PrizeCollectView.h"
 #include "game/progression/ScoreManager.h"
 #include "game/table/CoinBase.h"
 #include "game/table/CoinManager.h"
@@ -19,11 +19,16 @@ std::shared_ptr<PrizeRootTypeList> PrizeManager::prizeList;
 
 int32_t* PrizeSubTypelist::Count(int piece) {
     switch (piece) {
-        case 0: return &SubType1List;
-        case 1: return &SubType2List;
-        case 2: return &SubType3List;
-        case 3: return &SubType4List;
-        default: return nullptr;
+        case 0:
+            return &SubType1List;
+        case 1:
+            return &SubType2List;
+        case 2:
+            return &SubType3List;
+        case 3:
+            return &SubType4List;
+        default:
+            return nullptr;
     }
 }
 

@@ -27,7 +27,7 @@ public:
     ObjectRef PrizeGeneratePoint;
     std::array<ObjectRef, 40> Prize;  // Prize1_1 .. Prize10_4, index (set-1)*4 + (piece-1)
     Ref<PrizeCollectView> CollectView;
-    ObjectRef SpinWeel;               // unused
+    ObjectRef SpinWeel;  // unused
     double lastTimeGenerate = 0;
 
     void Awake() override;

@@ -98,7 +98,8 @@ void ScoreManager::LevelUp(int count, int /*currentLevelCoins*/) {
     if (Text* score = Score.Get()) score->text = std::to_string(count) + "/" + std::to_string(end);
     currentLevelMaxCoins = end;
     SetScoreTexture(newLevel, count, end);
-    if (SoundManager::instance) SoundManager::instance->PlayPointSound(SoundType::Sound_Levelup, transform().Position());
+    if (SoundManager::instance)
+        SoundManager::instance->PlayPointSound(SoundType::Sound_Levelup, transform().Position());
 }
 
 void ScoreManager::SetScoreTexture(int level, int coins, int levelCoins) {

@@ -18,6 +18,7 @@
 #include "game/menus/InfoViewPanel.h"
 #include "game/menus/MoveScript.h"
 #include "game/menus/PrizeCollectView.h"
+#include "game/persistence/ReadWriteDataManager.h"
 #include "game/progression/InfoViewManager.h"
 #include "game/progression/PrizeManager.h"
 #include "game/progression/ScoreManager.h"
@@ -28,7 +29,6 @@
 #include "game/table/CoinBase.h"
 #include "game/table/CoinManager.h"
 #include "game/table/CoinWarden.h"
-#include "game/persistence/ReadWriteDataManager.h"
 #include "game/table/GameManager.h"
 #include "game/table/SoundManager.h"
 #include "game/table/TapManager.h"
@@ -94,7 +94,8 @@ GameObject& CoinTemplate(Scene& scene, GameObject& templates, const std::string&
     if (particle) {
         GameObject& p = scene.CreateObject(particle, &o);
         p.AddComponentWith<ParticleSystem>([&](ParticleSystem& ps) {
-            ps.color = type == CoinType::CoinPrize ? glm::vec4(0.6f, 0.9f, 1.0f, 1.0f) : glm::vec4(1.0f, 0.85f, 0.3f, 1.0f);
+            ps.color =
+                type == CoinType::CoinPrize ? glm::vec4(0.6f, 0.9f, 1.0f, 1.0f) : glm::vec4(1.0f, 0.85f, 0.3f, 1.0f);
         });
     }
     return o;
@@ -112,7 +113,6 @@ GameObject& UiObject(Scene& scene, const std::string& name, GameObject* parent, 
     });
     return o;
 }
-
 
 Image& Picture(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                glm::vec2 size, const std::string& picture, bool raycast = false) {
@@ -149,10 +149,10 @@ void BuildMainGameScene(App& app, Scene& scene) {
     // The collector lies under the front edge; the troughs under the sides.
     Box(scene, "Receivecoin_Bet", &bet, {0, -4.5f, kFrontEdgeZ - 3.0f}, {2 * kBedHalfWidth + 6, 5.0f, 6.0f}, "", true,
         false);
-    Box(scene, "ReceiveFailedcoin_Bet_Left", &bet, {-kBedHalfWidth - 3.0f, -4.5f, bedCenterZ}, {6.4f, 5.0f, bedDepth + 6},
-        "", true, false);
-    Box(scene, "ReceiveFailedcoin_Bet_Right", &bet, {kBedHalfWidth + 3.0f, -4.5f, bedCenterZ}, {6.4f, 5.0f, bedDepth + 6},
-        "", true, false);
+    Box(scene, "ReceiveFailedcoin_Bet_Left", &bet, {-kBedHalfWidth - 3.0f, -4.5f, bedCenterZ},
+        {6.4f, 5.0f, bedDepth + 6}, "", true, false);
+    Box(scene, "ReceiveFailedcoin_Bet_Right", &bet, {kBedHalfWidth + 3.0f, -4.5f, bedCenterZ},
+        {6.4f, 5.0f, bedDepth + 6}, "", true, false);
     // The chute the collector sits in, seen below the front edge, under the front glass that
     // stops coins a jolt throws forward.
     Box(scene, "FrontChute", &bet, {0, -3.5f, kFrontEdgeZ - 6.2f}, {2 * kBedHalfWidth + 2, 5.0f, 0.4f}, "brass");
@@ -187,7 +187,9 @@ void BuildMainGameScene(App& app, Scene& scene) {
     // The pusher plate (kinematic, moved by the table controller).
     GameObject& plate = scene.CreateObject("Plate", &bet);
     plate.transform().localPosition = {0, kPlateHeight * 0.5f, kPlateStartFrontZ + kPlateDepth * 0.5f};
-    plate.AddComponentWith<BoxCollider>([&](BoxCollider& c) { c.size = {2 * kBedHalfWidth - 0.1f, kPlateHeight, kPlateDepth}; });
+    plate.AddComponentWith<BoxCollider>([&](BoxCollider& c) {
+        c.size = {2 * kBedHalfWidth - 0.1f, kPlateHeight, kPlateDepth};
+    });
     plate.AddComponentWith<Rigidbody>([](Rigidbody& b) {
         b.isKinematic = true;
         b.friction = kPlateFriction;  // low, so the shelf drags coins only gently against the back wall
@@ -283,8 +285,9 @@ void BuildMainGameScene(App& app, Scene& scene) {
     for (int set = 1; set <= 10; ++set)
         for (int piece = 1; piece <= 4; ++piece) {
             std::string name = "Prize" + std::to_string(set) + "_" + std::to_string(piece);
-            GameObject& t = CoinTemplate(scene, templates, name, CoinType::CoinPrize, kPrizeRadius, kPrizeThickness, 1.2f,
-                                         "prize_" + std::to_string(set) + "_" + std::to_string(piece), "PrizeParticle");
+            GameObject& t =
+                CoinTemplate(scene, templates, name, CoinType::CoinPrize, kPrizeRadius, kPrizeThickness, 1.2f,
+                             "prize_" + std::to_string(set) + "_" + std::to_string(piece), "PrizeParticle");
             auto* c = t.GetComponent<CoinBase>();
             c->prizeType = static_cast<PrizeType>(set - 1);
             c->prizeSubType = static_cast<PrizeSubType>(piece - 1);
@@ -345,7 +348,8 @@ void BuildMainGameScene(App& app, Scene& scene) {
     Image& collectPicture = Picture(scene, "PrizeSetPicture", &collect, {0.5f, 0.5f}, {0, 0}, {300, 300}, "prize_1_1");
     PrizeCollectView& collectView = collect.AddComponent<PrizeCollectView>();
     collectView.TargerTexture = Ref<Image>(&collectPicture);
-    for (int set = 0; set < 10; ++set) collectView.PrizeTexture.TexturePrize[static_cast<size_t>(set)] = "prize_set_" + std::to_string(set + 1);
+    for (int set = 0; set < 10; ++set)
+        collectView.PrizeTexture.TexturePrize[static_cast<size_t>(set)] = "prize_set_" + std::to_string(set + 1);
     collect.SetActive(false);
     pm.CollectView = Ref<PrizeCollectView>(&collectView);
 

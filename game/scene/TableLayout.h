@@ -6,8 +6,8 @@
 
 namespace bt::game::layout {
 
-inline constexpr float kBedHalfWidth = 8.0f;      // inner faces of the side walls at x = +-8
-inline constexpr float kFrontEdgeZ = -13.0f;      // coins pushed past this fall into the collector
+inline constexpr float kBedHalfWidth = 8.0f;  // inner faces of the side walls at x = +-8
+inline constexpr float kFrontEdgeZ = -13.0f;  // coins pushed past this fall into the collector
 inline constexpr float kBedBackZ = 40.0f;
 inline constexpr float kBedTopY = 0.0f;
 
@@ -26,20 +26,20 @@ inline constexpr float kPlateFriction = 0.5f;
 // shaken table.
 inline constexpr float kSweepGap = -1.45f;
 
-inline constexpr float kPlateHeight = 1.5f;       // the plate's top is the upper shelf
+inline constexpr float kPlateHeight = 1.5f;  // the plate's top is the upper shelf
 inline constexpr float kPlateDepth = 30.0f;
 inline constexpr float kPlateStartFrontZ = 6.0f;  // the plate's front face at its back-most point
 inline constexpr float kBackWallZ = 20.0f;        // sweeps coins off the shelf as the plate retracts
 
 inline constexpr float kWallHeight = 4.0f;
-inline constexpr float kWallLoweredTop = 0.2f;    // a low rim while lowered
+inline constexpr float kWallLoweredTop = 0.2f;  // a low rim while lowered
 
 // Leaving this box means a coin escaped the cabinet.
 inline constexpr glm::vec3 kCabinetMin{-14.0f, -14.0f, -28.0f};
 inline constexpr glm::vec3 kCabinetMax{14.0f, 40.0f, 45.0f};
 
 inline constexpr glm::vec3 kCameraPosition{0.0f, 27.0f, -33.0f};
-inline constexpr float kCameraPitch = 47.0f;      // degrees down from the horizon
+inline constexpr float kCameraPitch = 47.0f;  // degrees down from the horizon
 inline constexpr float kCameraFov = 50.0f;
 
 }  // namespace bt::game::layout

@@ -58,7 +58,8 @@ void DescribeState(App& app, nlohmann::json& dump) {
             coin["position"] = {Number(p.x), Number(p.y), Number(p.z)};
             coin["rotation"] = {Number(q.x), Number(q.y), Number(q.z), Number(q.w)};
             // Not in the runner's fixed keys: lets checks see whether the heap is at rest.
-            if (auto* body = c->gameObject().GetComponent<Rigidbody>()) coin["speed"] = Number(glm::length(body->Velocity()));
+            if (auto* body = c->gameObject().GetComponent<Rigidbody>())
+                coin["speed"] = Number(glm::length(body->Velocity()));
             coins.push_back(std::move(coin));
         }
     }
@@ -108,7 +109,8 @@ std::optional<glm::vec2> AutoplayTapPoint(App& app, Random& random) {
     auto* box = zone ? zone->GetComponent<BoxCollider>() : nullptr;
     if (!box) return std::nullopt;
     Bounds b = box->Bounds();
-    glm::vec3 world{random.Range(b.min.x + 0.5f, b.max.x - 0.5f), b.max.y, random.Range(b.min.z + 0.3f, b.max.z - 0.3f)};
+    glm::vec3 world{random.Range(b.min.x + 0.5f, b.max.x - 0.5f), b.max.y,
+                    random.Range(b.min.z + 0.3f, b.max.z - 0.3f)};
     glm::vec3 screen = camera->WorldToScreenPoint(world);
     return glm::vec2(screen.x, static_cast<float>(app.ScreenHeight()) - screen.y);
 }

@@ -37,7 +37,8 @@ void Bell::SetPress() {
             gm->VibrateMainBet();
         }
         Increment();
-        if (SoundManager::instance) SoundManager::instance->PlayPointSound(SoundType::Sound_Shake, transform().Position());
+        if (SoundManager::instance)
+            SoundManager::instance->PlayPointSound(SoundType::Sound_Shake, transform().Position());
     }
     transform().localScale = OriginalSize;
 }

@@ -16,8 +16,8 @@ class GameManager;
 
 class Bell : public Cloneable<Bell, Behaviour> {
 public:
-    Ref<Image> Indicator;       // fill amount 0..1 is the charge
-    float SpeedDecrement = 5;   // charge per second, in hundredths of a full charge
+    Ref<Image> Indicator;      // fill amount 0..1 is the charge
+    float SpeedDecrement = 5;  // charge per second, in hundredths of a full charge
     glm::vec3 OriginalSize{1.0f};
     int animNumber = 1;
     bool Flag = false;

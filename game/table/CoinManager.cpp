@@ -26,8 +26,8 @@ void CoinManager::Start() {
         log().Error("ExtraCoinPosition is not assigned!");
         return;
     }
-    static constexpr glm::vec3 offsets[10] = {{0, 0, 0}, {6, 0, 0}, {0, 0, -2}, {6, 0, -2}, {2, 1, 0},
-                                              {4, 1, 0}, {2, 1, -2}, {4, 1, -2}, {6, 1, 0}, {0, 1, -2}};
+    static constexpr glm::vec3 offsets[10] = {{0, 0, 0}, {6, 0, 0},  {0, 0, -2}, {6, 0, -2}, {2, 1, 0},
+                                              {4, 1, 0}, {2, 1, -2}, {4, 1, -2}, {6, 1, 0},  {0, 1, -2}};
     glm::vec3 p = anchor->transform().localPosition;
     int count = gameManager ? gameManager->settings.StartCoinCount : Settings{}.StartCoinCount;
     for (int i = 0; i < count && i < 10; ++i) ExtraCoinPositionsList.push_back(p + offsets[i]);
@@ -35,17 +35,28 @@ void CoinManager::Start() {
 
 const ObjectRef* CoinManager::TemplateOf(CoinType type) const {
     switch (type) {
-        case CoinType::Normal: return &Coinnormal;
-        case CoinType::BonusCoin1: return &Bonus1;
-        case CoinType::CoinWall: return &Coinwalls;
-        case CoinType::CoinShower: return &Coinshower;
-        case CoinType::CoinGift: return &Coingift;
-        case CoinType::BonusCoinGiant: return &Coingiant;
-        case CoinType::XP15: return &Coinxp15;
-        case CoinType::XP30: return &Coinxp30;
-        case CoinType::XP50: return &Coinxp50;
-        case CoinType::GiantCoin: return &Giantcoin;
-        case CoinType::CoinPrize: return nullptr;
+        case CoinType::Normal:
+            return &Coinnormal;
+        case CoinType::BonusCoin1:
+            return &Bonus1;
+        case CoinType::CoinWall:
+            return &Coinwalls;
+        case CoinType::CoinShower:
+            return &Coinshower;
+        case CoinType::CoinGift:
+            return &Coingift;
+        case CoinType::BonusCoinGiant:
+            return &Coingiant;
+        case CoinType::XP15:
+            return &Coinxp15;
+        case CoinType::XP30:
+            return &Coinxp30;
+        case CoinType::XP50:
+            return &Coinxp50;
+        case CoinType::GiantCoin:
+            return &Giantcoin;
+        case CoinType::CoinPrize:
+            return nullptr;
     }
     return nullptr;
 }
@@ -193,8 +204,9 @@ void CoinManager::Gift() {
 }
 
 void CoinManager::GiantFromBonus() {
-    CoinBase* coin = CreateCoin(static_cast<int>(CoinType::GiantCoin), static_cast<int>(PrizeType::Prize2),
-                                static_cast<int>(PrizeSubType::PrizeSub_1), {0.0f, 10.0f, 18.0f}, glm::quat(1, 0, 0, 0));
+    CoinBase* coin =
+        CreateCoin(static_cast<int>(CoinType::GiantCoin), static_cast<int>(PrizeType::Prize2),
+                   static_cast<int>(PrizeSubType::PrizeSub_1), {0.0f, 10.0f, 18.0f}, glm::quat(1, 0, 0, 0));
     if (coin)
         if (GameManager* gm = gameManager.Get()) gm->AddCon(coin);
 }

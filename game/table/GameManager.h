@@ -110,7 +110,7 @@ public:
     std::optional<VibroSettings> vibroSettings;
     int VibroCollisionCount = 0;
     Ref<Bell> BellObject;
-    bool Mute = true;          // despite the name: cues play while this is true
+    bool Mute = true;  // despite the name: cues play while this is true
     bool Notification = true;
     ObjectRef ShopAlert;
     Ref<Text> TimerLabel;

@@ -11,9 +11,10 @@ SoundManager* SoundManager::instance = nullptr;
 
 std::string_view SoundTypeName(SoundType type) {
     static constexpr std::string_view names[kSoundTypeCount] = {
-        "Sound_None",         "Sound_BonusXPCollected", "Sound_CoinOnTable", "Sound_CoinCollected",
-        "Sound_GiantActivated", "Sound_Levelup",        "Sound_PrizeGenerated", "Sound_Regeneration",
-        "Sound_PrizeCollected", "Sound_Shake",          "Sound_OpenWall",     "Sound_CloseWall"};
+        "Sound_None",           "Sound_BonusXPCollected", "Sound_CoinOnTable",
+        "Sound_CoinCollected",  "Sound_GiantActivated",   "Sound_Levelup",
+        "Sound_PrizeGenerated", "Sound_Regeneration",     "Sound_PrizeCollected",
+        "Sound_Shake",          "Sound_OpenWall",         "Sound_CloseWall"};
     int i = static_cast<int>(type);
     return i >= 0 && i < kSoundTypeCount ? names[i] : std::string_view("Sound_None");
 }
@@ -28,13 +29,14 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::UseDefaultClips() {
-    std::string* clips[] = {&BonusCollected, &CoinTable, &CoinCollected, &GiantActivated, &LevelUp, &PrizeGenerated,
-                            &Regeneration,   &PrizeCollected, &Shake,    &OpenWall,       &CloseWall};
+    std::string* clips[] = {&BonusCollected, &CoinTable,      &CoinCollected, &GiantActivated,
+                            &LevelUp,        &PrizeGenerated, &Regeneration,  &PrizeCollected,
+                            &Shake,          &OpenWall,       &CloseWall};
     for (int i = 0; i < 11; ++i) *clips[i] = std::string(SoundTypeName(static_cast<SoundType>(i + 1)));
 }
 
 const std::string* SoundManager::GetClip(SoundType type) const {
-    const std::string* clips[] = {nullptr,         &BonusCollected, &CoinTable,     &CoinCollected,
+    const std::string* clips[] = {nullptr,         &BonusCollected, &CoinTable,      &CoinCollected,
                                   &GiantActivated, &LevelUp,        &PrizeGenerated, &Regeneration,
                                   &PrizeCollected, &Shake,          &OpenWall,       &CloseWall};
     int i = static_cast<int>(type);
@@ -64,12 +66,18 @@ void SoundManager::AudioPlay(SoundType type) {
 
 SoundType SoundManager::GetSoundTypeOfCoin(const CoinBase& coin) {
     switch (coin.cointType) {
-        case CoinType::Normal: return SoundType::Sound_CoinCollected;
-        case CoinType::XP15: return SoundType::Sound_BonusXPCollected;
-        case CoinType::GiantCoin: return SoundType::Sound_None;
-        case CoinType::CoinPrize: return SoundType::Sound_PrizeCollected;
-        case CoinType::CoinWall: return SoundType::Sound_OpenWall;
-        default: return SoundType::Sound_CoinOnTable;
+        case CoinType::Normal:
+            return SoundType::Sound_CoinCollected;
+        case CoinType::XP15:
+            return SoundType::Sound_BonusXPCollected;
+        case CoinType::GiantCoin:
+            return SoundType::Sound_None;
+        case CoinType::CoinPrize:
+            return SoundType::Sound_PrizeCollected;
+        case CoinType::CoinWall:
+            return SoundType::Sound_OpenWall;
+        default:
+            return SoundType::Sound_CoinOnTable;
     }
 }
 
@@ -77,8 +85,6 @@ float SoundManager::GetPrizeSoundLenght() const {
     return PrizeCollected.empty() ? 0.0f : app().audio().CueLength(PrizeCollected);
 }
 
-float SoundManager::GetLevelUpSoundLenght() const {
-    return LevelUp.empty() ? 0.0f : app().audio().CueLength(LevelUp);
-}
+float SoundManager::GetLevelUpSoundLenght() const { return LevelUp.empty() ? 0.0f : app().audio().CueLength(LevelUp); }
 
 }  // namespace bt::game

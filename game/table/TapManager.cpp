@@ -25,7 +25,8 @@ void TapManager::Start() {
     scoreManager = scene().FindObjectOfType<ScoreManager>();
     if (!scoreManager) log().Error("ScoreManager not found!");
     if (GameObject* anchor = TargetFirstScreenTransform.Get()) {
-        if (Camera* camera = Camera::Main(scene())) firstScreenPosition = camera->WorldToScreenPoint(anchor->transform().Position());
+        if (Camera* camera = Camera::Main(scene()))
+            firstScreenPosition = camera->WorldToScreenPoint(anchor->transform().Position());
         coinsPosition = anchor->transform().Position();
         coinsRotation = anchor->transform().Rotation();
     } else {
@@ -90,7 +91,7 @@ void TapManager::ConvertTouchPoint(const glm::vec3& touchPosition) {
     int coinsDown = prefs.GetInt("CoinsDown", 0) + 1;
     prefs.SetInt("CoinsDown", coinsDown);
     int compare = prefs.GetString("rate1Done", "").empty() ? prefs.GetInt("rateCounter", 0)
-                                                            : prefs.GetInt("alertcounterafterno", 0);
+                                                           : prefs.GetInt("alertcounterafterno", 0);
     prefs.SetInt("CompareCount", compare);
     log().Info("--> CoinsDown: " + std::to_string(coinsDown));
     log().Info("--> Rate: " + std::to_string(compare));

@@ -40,11 +40,13 @@ ParseResult Parse(std::string_view text, int& out) {
 int ParseInt(std::string_view text) {
     int v = 0;
     switch (Parse(text, v)) {
-        case ParseResult::Ok: return v;
+        case ParseResult::Ok:
+            return v;
         case ParseResult::Format:
             throw std::invalid_argument("Input string was not in a correct format: '" + std::string(text) + "'");
         case ParseResult::Overflow:
-            throw std::out_of_range("Value was either too large or too small for an Int32: '" + std::string(text) + "'");
+            throw std::out_of_range("Value was either too large or too small for an Int32: '" + std::string(text) +
+                                    "'");
     }
     return v;
 }

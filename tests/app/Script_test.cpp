@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"at 1 tap 3 y\n", 1, "bad tap position"}, BadLine{"at 1 key space\n", 1, "unknown key"},
                       BadLine{"at 1 background -5\n", 1, "bad background time"},
                       BadLine{"at 1 clock 2026-02-30T10:00:00\n", 1, "bad date and time"},
-                      BadLine{"at 1 quit now\n", 1, "takes 0 arguments"}, BadLine{"at 1 dump\n", 1, "takes 1 argument"}));
+                      BadLine{"at 1 quit now\n", 1, "takes 0 arguments"},
+                      BadLine{"at 1 dump\n", 1, "takes 1 argument"}));
 
 }  // namespace
 }  // namespace bt::runner

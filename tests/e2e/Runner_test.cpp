@@ -1,8 +1,9 @@
 // The headless runner contract through the real binary: options, exit codes, script errors and
 // every key of the state dump.
+#include "support/Runner.h"
+
 #include <gtest/gtest.h>
 
-#include "support/Runner.h"
 #include "support/TestSupport.h"
 
 namespace bt::test {
@@ -48,15 +49,15 @@ TEST_P(RunnerBadOptions, ExitTwoWithAMessageNamingIt) {
     EXPECT_NE(r.err.find(GetParam().mentions), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RunnerBadOptions,
-    ::testing::Values(BadOption{{"--headless", "--frobnicate"}, "--frobnicate"},
-                      BadOption{{"--headless", "--fps", "zero"}, "--fps"},
-                      BadOption{{"--headless", "--seconds", "-3"}, "--seconds"},
-                      BadOption{{"--headless", "--clock", "yesterday"}, "--clock"},
-                      BadOption{{"--headless", "--size", "640by1136"}, "--size"},
-                      BadOption{{"--headless", "--seed", "-1"}, "--seed"},
-                      BadOption{{"--headless", "--script", "/nonexistent/script.txt"}, "--script"}));
+INSTANTIATE_TEST_SUITE_P(Cases, RunnerBadOptions,
+                         ::testing::Values(BadOption{{"--headless", "--frobnicate"}, "--frobnicate"},
+                                           BadOption{{"--headless", "--fps", "zero"}, "--fps"},
+                                           BadOption{{"--headless", "--seconds", "-3"}, "--seconds"},
+                                           BadOption{{"--headless", "--clock", "yesterday"}, "--clock"},
+                                           BadOption{{"--headless", "--size", "640by1136"}, "--size"},
+                                           BadOption{{"--headless", "--seed", "-1"}, "--seed"},
+                                           BadOption{{"--headless", "--script", "/nonexistent/script.txt"},
+                                                     "--script"}));
 
 TEST(HeadlessRunner, HelpAndVersion) {
     auto help = RunGame({"--help"});

@@ -1,9 +1,9 @@
 // The table through the real binary: physics quality, the counts invariant, determinism and a
 // long autoplayed game.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "game/scene/TableLayout.h"
 #include "support/Runner.h"
@@ -29,7 +29,8 @@ int Expected(const nlohmann::json& dump) {
 // What must hold in every dump, whatever happened before it.
 void CheckDump(const nlohmann::json& dump, const std::string& where) {
     ASSERT_TRUE(dump.is_object()) << where << ": no dump";
-    EXPECT_EQ(CoinsOf(dump), Expected(dump)) << where << ": coins on the table = dropped + created - replaced - won - lost";
+    EXPECT_EQ(CoinsOf(dump), Expected(dump))
+        << where << ": coins on the table = dropped + created - replaced - won - lost";
     EXPECT_GE(dump["purse"].get<int>(), 0) << where;
     for (const auto& coin : dump["coins"]) {
         const auto& p = coin["position"];
@@ -45,7 +46,8 @@ void CheckDump(const nlohmann::json& dump, const std::string& where) {
 std::string DumpsEvery(const TempDir& dir, double every, double until) {
     std::string script;
     for (double t = every; t <= until + 1e-9; t += every)
-        script += "at " + std::to_string(t) + " dump " + (dir / ("d" + std::to_string(static_cast<int>(t * 10)) + ".json")).string() + "\n";
+        script += "at " + std::to_string(t) + " dump " +
+                  (dir / ("d" + std::to_string(static_cast<int>(t * 10)) + ".json")).string() + "\n";
     return script;
 }
 
@@ -74,10 +76,11 @@ class TapDrops : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TapDrops, NoCoinPassesThroughTheBedPlateOrWalls) {
     TempDir dir;
-    auto run = RunHeadless(dir.path(), DumpsEvery(dir, 5, 60),
-                           {"--seconds", "60", "--autoplay", "4", "--fps", GetParam()});
+    auto run =
+        RunHeadless(dir.path(), DumpsEvery(dir, 5, 60), {"--seconds", "60", "--autoplay", "4", "--fps", GetParam()});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
-    for (double t = 5; t <= 60; t += 5) CheckDump(DumpAt(dir, t), std::string("fps ") + GetParam() + " t=" + std::to_string(t));
+    for (double t = 5; t <= 60; t += 5)
+        CheckDump(DumpAt(dir, t), std::string("fps ") + GetParam() + " t=" + std::to_string(t));
     EXPECT_GT(run.dump["counts"]["dropped"].get<int>(), 20);
 }
 
@@ -98,7 +101,8 @@ TEST(TableRun, SameSeedSameScriptSameDump) {
 
 TEST(TableRun, TenMinutesOfAutoplayIsARealGame) {
     TempDir dir;
-    auto run = RunHeadless(dir.path(), DumpsEvery(dir, 60, 600), {"--seconds", "600", "--autoplay", "2", "--fps", "30"});
+    auto run =
+        RunHeadless(dir.path(), DumpsEvery(dir, 60, 600), {"--seconds", "600", "--autoplay", "2", "--fps", "30"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     for (double t = 60; t <= 600; t += 60) CheckDump(DumpAt(dir, t), "t=" + std::to_string(t));
     const auto& d = run.dump;
@@ -130,9 +134,12 @@ TEST(TableRun, PressingTheChargedBellShakesTheTable) {
     TempDir dir;
     auto run = RunHeadless(dir.path(),
                            "at 3 press Bell\n"  // not charged yet: nothing
-                           "at 9.9 dump " + (dir / "before.json").string() + "\n"
-                           "at 10 press Bell\n"
-                           "at 10.05 dump " + (dir / "during.json").string() + "\n",
+                           "at 9.9 dump " +
+                               (dir / "before.json").string() +
+                               "\n"
+                               "at 10 press Bell\n"
+                               "at 10.05 dump " +
+                               (dir / "during.json").string() + "\n",
                            {"--seconds", "12"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     auto before = nlohmann::json::parse(ReadFile(dir / "before.json"));

@@ -45,12 +45,11 @@ TEST_P(ScoreUp, LabelsAndBarAfterScoring) {
     EXPECT_NEAR(s.ScoreTexture->FillAmount(), c.wantFill, 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScoreUp,
-    ::testing::Values(ScoreCase{"1", "99/100", 1, "2", "100/203", 0.0f},
-                      ScoreCase{"1", "95/100", 15, "2", "110/203", 10.0f / 103.0f},
-                      ScoreCase{"1", "10/100", 5, "1", "15/100", 0.15f},
-                      ScoreCase{"3", "300/309", 20, "4", "320/418", 11.0f / 109.0f}));
+INSTANTIATE_TEST_SUITE_P(Table, ScoreUp,
+                         ::testing::Values(ScoreCase{"1", "99/100", 1, "2", "100/203", 0.0f},
+                                           ScoreCase{"1", "95/100", 15, "2", "110/203", 10.0f / 103.0f},
+                                           ScoreCase{"1", "10/100", 5, "1", "15/100", 0.15f},
+                                           ScoreCase{"3", "300/309", 20, "4", "320/418", 11.0f / 109.0f}));
 
 TEST(ScoreUp, LevelUpPlaysItsCueAndBigCoinsAreLogged) {
     TableFixture t;

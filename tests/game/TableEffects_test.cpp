@@ -1,10 +1,10 @@
 // The fresh layout, random bonuses, what collected coins do, the bell and the table shake, and
 // prize pieces. Collection goes through the real collision path of the collector trigger.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
 #include "engine/gui/Image.h"

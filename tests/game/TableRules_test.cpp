@@ -84,8 +84,7 @@ TEST_P(ResumeCredit, CreditsOneCoinPerFiveMinutesAwayUpToTwenty) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ResumeCredit,
                          ::testing::Values(ResumeCase{15, 1000, 3}, ResumeCase{18, 1000, 2}, ResumeCase{20, 1000, -1},
-                                           ResumeCase{25, 5000, -1}, ResumeCase{15, 299, 0},
-                                           ResumeCase{0, 1e7, 20}));
+                                           ResumeCase{25, 5000, -1}, ResumeCase{15, 299, 0}, ResumeCase{0, 1e7, 20}));
 
 TEST(Taps, FifthSlotIsTheLastWithinOneStroke) {
     TableFixture t;

@@ -1,11 +1,11 @@
 // A long autoplayed game under the sanitizers: the rules that must hold at every moment still
 // hold after an hour, and the process does not grow. BT_SOAK_SECONDS shortens it for a quick look.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/Runner.h"
 #include "support/TestSupport.h"
@@ -52,8 +52,8 @@ TEST(Soak, AnHourOfAutoplay) {
     ASSERT_GT(rss.size(), 8u);
     const long settled = rss[rss.size() / 4];
     const long last = rss.back();
-    EXPECT_LT(last, settled + settled / 4 + 32 * 1024) << "resident memory grew from " << settled << " kB to " << last
-                                                      << " kB";
+    EXPECT_LT(last, settled + settled / 4 + 32 * 1024)
+        << "resident memory grew from " << settled << " kB to " << last << " kB";
 }
 
 }  // namespace

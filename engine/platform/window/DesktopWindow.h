@@ -15,7 +15,6 @@
 #include "engine/render/gl/PictureCache.h"
 #include "engine/render/gl/Renderer3D.h"
 
-
 namespace bt {
 
 class App;

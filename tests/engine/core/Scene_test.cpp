@@ -47,8 +47,8 @@ TEST_F(SceneTest, LifecycleRunsInCreationOrder) {
     EXPECT_TRUE(calls.empty()) << "nothing wakes while the scene is being built";
     s.scene.EndBuild();
     s.Frame();
-    EXPECT_THAT(calls, ElementsAre("a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
-                                   "a.Update", "b.Update"));
+    EXPECT_THAT(calls, ElementsAre("a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update",
+                                   "b.Update"));
 }
 
 TEST_F(SceneTest, ObjectCreatedMidFrameStartsBeforeNextFrame) {

@@ -98,7 +98,8 @@ TEST_F(StoredSettingsTest, DeleteAllIsSaved) {
 }
 
 TEST_F(StoredSettingsTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
-    const std::string damaged[] = {"{\"a\": 1", "[1, 2]", "", "\"text\"", "{\"a\": 1} trailing", "\xFF\xFE{}", "{\"a\": 1e999}"};
+    const std::string damaged[] = {"{\"a\": 1",  "[1, 2]",        "", "\"text\"", "{\"a\": 1} trailing",
+                                   "\xFF\xFE{}", "{\"a\": 1e999}"};
     for (const auto& content : damaged) {
         log.Clear();
         test::WriteFile(File(), content);
