@@ -38,8 +38,8 @@ inline constexpr float kWallLoweredTop = 0.2f;  // a low rim while lowered
 inline constexpr glm::vec3 kCabinetMin{-14.0f, -14.0f, -28.0f};
 inline constexpr glm::vec3 kCabinetMax{14.0f, 40.0f, 45.0f};
 
-inline constexpr glm::vec3 kCameraPosition{0.0f, 27.0f, -33.0f};
-inline constexpr float kCameraPitch = 47.0f;  // degrees down from the horizon
+inline constexpr glm::vec3 kCameraPosition{0.0f, 25.0f, -29.0f};
+inline constexpr float kCameraPitch = 49.0f;  // degrees down from the horizon
 inline constexpr float kCameraFov = 50.0f;
 
 }  // namespace bt::game::layout

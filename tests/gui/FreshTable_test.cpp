@@ -1,0 +1,53 @@
+// The real table in the real renderer: a fresh table seen through the scene's camera shows the
+// felt, the plate and gold coins where they lie, and the HUD, at two window sizes.
+#include <gtest/gtest.h>
+
+#include "engine/platform/App.h"
+#include "game/startup/Game.h"
+#include "support/GuiFixture.h"
+
+namespace bt::test {
+namespace {
+
+class FreshTableShot : public GuiTest, public ::testing::WithParamInterface<glm::ivec2> {};
+
+TEST_P(FreshTableShot, FeltPlateAndCoinsWhereTheCameraSeesThem) {
+    window().Resize(GetParam());
+    const glm::ivec2 size = window().PixelSize();
+    TempDir dir;
+    App::Options o;
+    o.dataDir = dir.path();
+    o.assetsDir = std::filesystem::path(BT_SOURCE_DIR) / "assets";
+    o.seed = 7;
+    o.logToFile = false;
+    o.screenWidth = size.x;
+    o.screenHeight = size.y;
+    App app(o);
+    game::RegisterScenes(app);
+    app.LoadSceneNow(game::kFirstScene);
+    for (uint64_t f = 1; f <= 12; ++f) app.FixedFrame(f, 60);
+    ASSERT_EQ(app.SceneName(), game::kMainScene);
+
+    window().Render(app);
+    const gl::RgbaImage image = window().ReadPixels();
+    Keep(image, "fresh_table_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+    const Scene& scene = app.scene();
+
+    const auto felt = PixelAt(image, scene, {7.3f, 0.0f, -4.0f});  // the bed beside the heap
+    EXPECT_TRUE(LooksFelt(felt)) << Describe(felt);
+    const auto plate = PixelAt(image, scene, {0.0f, 1.5f, 5.6f});  // the plate's top, ahead of the tap zone
+    EXPECT_TRUE(LooksGrey(plate)) << Describe(plate);
+    for (float x : {-3.0f, -1.0f, 1.0f, 3.0f}) {  // the front row of the fresh heap
+        const auto coin = PixelAt(image, scene, {x, 0.15f, -10.5f});
+        EXPECT_TRUE(LooksGold(coin)) << "x " << x << ": " << Describe(coin);
+    }
+    // The purse plate of the HUD sits in the top left corner.
+    const auto hud = ScreenPixel(image, {size.x * 0.1f, size.y * 0.955f});
+    EXPECT_FALSE(LooksFelt(hud)) << Describe(hud);
+    app.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FreshTableShot, ::testing::Values(glm::ivec2{360, 640}, glm::ivec2{450, 800}));
+
+}  // namespace
+}  // namespace bt::test
