@@ -84,7 +84,7 @@ GameObject& CoinTemplate(Scene& scene, GameObject& templates, const std::string&
         // Contacts multiply frictions: 0.8 on the felt gives coins that stop within a coin or two
         // after the plate lets go of them, as brass on felt does.
         b.friction = kCoinFriction;
-        b.rollingFriction = 0.05f;
+        b.rollingFriction = 0.0f;  // angular damping settles them; rolling friction costs a quarter of the step
         b.restitution = 0.05f;
         b.linearDamping = 0.1f;
         b.angularDamping = 0.4f;
