@@ -27,6 +27,23 @@ Graphic* Button::TargetGraphic() const {
     return gameObject().GetComponent<Image>();
 }
 
+void SendUiEvent(Scene& scene, GameObject& target, std::string_view handler, GameObject& sender) {
+    std::vector<Component*> components;
+    for (const auto& c : target.Components()) components.push_back(c.get());
+    bool answered = false;
+    for (Component* c : components) {
+        if (c->IsDestroyed()) continue;
+        bool returned = false;
+        scene.Guard(*c, handler, [&] {
+            answered = c->OnUiEvent(handler, sender) || answered;
+            returned = true;
+        });
+        answered = answered || !returned;  // it threw: the handler exists and Guard logged why
+    }
+    if (!answered)
+        scene.log().Error("Button " + sender.name + ": " + target.name + " has no handler " + std::string(handler));
+}
+
 bool Button::Click() {
     if (!IsInteractable()) return false;
     GameObject& sender = gameObject();
@@ -40,19 +57,7 @@ bool Button::Click() {
             s.log().Error("Button " + sender.name + ": the target of " + b.handler + " is gone");
             continue;
         }
-        std::vector<Component*> components;
-        for (const auto& c : target->Components()) components.push_back(c.get());
-        bool answered = false;
-        for (Component* c : components) {
-            if (c->IsDestroyed()) continue;
-            bool returned = false;
-            s.Guard(*c, b.handler, [&] {
-                answered = c->OnUiEvent(b.handler, sender) || answered;
-                returned = true;
-            });
-            answered = answered || !returned;  // it threw: the handler exists and Guard logged why
-        }
-        if (!answered) s.log().Error("Button " + sender.name + ": " + target->name + " has no handler " + b.handler);
+        SendUiEvent(s, *target, b.handler, sender);
     }
     for (const Listener& listener : listeners) s.Guard(*this, "onClick", [&] { listener(sender); });
     return true;

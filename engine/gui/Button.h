@@ -66,6 +66,10 @@ private:
     Listeners listeners_;
 };
 
+// Asks every component of `target` to answer `handler` for a press on `sender`; an exception ends
+// only that component's answer, and nobody answering is logged.
+void SendUiEvent(Scene& scene, GameObject& target, std::string_view handler, GameObject& sender);
+
 // Handler table for OnUiEvent, in the style of Behaviour::Dispatch:
 //   bool OnUiEvent(std::string_view h, GameObject& s) override {
 //       return DispatchUiEvent(*this, h, s, {{"MenuPanelButtons", &Switcher::MenuPanelButtons}});
