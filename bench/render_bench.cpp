@@ -1,5 +1,7 @@
 // Rendering cost: CPU time to build and submit one frame of the sample table (3D pass, bloom,
 // tone mapping and an empty GUI pass) in a hidden window. Skipped without a display or GL 3.3.
+// Under Mesa's software GL the rasteriser's work lands on this thread too; GALLIUM_NOOP=1 drops
+// it and leaves our own cost (0.1 ms at 100 coins, 0.5 ms at 1000 on this kind of machine).
 #include <string>
 
 #include <benchmark/benchmark.h>
