@@ -73,7 +73,9 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
 int RunDemo(RunOptions o, std::ostream& out, std::ostream& err) {
     o.headless = true;
     if (o.autoplay <= 0) o.autoplay = 2;
-    auto dumpPath = std::filesystem::temp_directory_path() / ("brasstide-demo-" + std::to_string(::getpid()) + ".json");
+    // The demo's own state dump stays in the data folder, like everything the game writes.
+    if (o.dataDir.empty()) o.dataDir = DefaultDataFolder().string();
+    auto dumpPath = std::filesystem::path(o.dataDir) / "demo-state.json";
     if (o.dumpState.empty()) o.dumpState = dumpPath.string();
     RunSummary summary;
     int code = RunHeadless(o, out, err, &summary);
@@ -85,7 +87,10 @@ int RunDemo(RunOptions o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     auto dump = nlohmann::json::parse(*text, nullptr, false);
-    if (dumpPath.string() == o.dumpState) std::filesystem::remove(dumpPath);
+    if (dumpPath.string() == o.dumpState) {
+        std::error_code ignored;
+        std::filesystem::remove(dumpPath, ignored);
+    }
     if (dump.is_discarded()) {
         err << "brasstide: demo dump is not JSON\n";
         return 1;
