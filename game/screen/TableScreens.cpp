@@ -1,7 +1,8 @@
 // Layout of the table's screens at the reference 640 x 1136, in GUI pixels (top-left origin).
 // The UI camera is orthographic with half the reference height as its size, so one world unit is
 // one reference pixel vertically, and the start-time aspect shift makes the reference width fill
-// the screen's width. Groups sit at the top (y 0), the middle (y -568) or the bottom (y -1136) of
+// the layout width: the screen's on a portrait screen, a column as tall as a wider screen in its
+// middle. Groups sit at the top (y 0), the middle (y -568) or the bottom (y -1136) of
 // the camera's view, so their children stay anchored there on screens of any aspect.
 // Sections: helpers; camera; HUD; bell; shop alert.
 #include "game/screen/TableScreens.h"
@@ -197,7 +198,7 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
     // The bell pulses by rescaling its own object from the scale it had when it woke, so it is
     // sized for the screen here and keeps that size (the pop-ups' tag skips the start-time
     // scaling); its button stays centred while it pulses.
-    const float screenScale = static_cast<float>(ScreenPixels(scene).x) / kReference.x;
+    const float screenScale = LayoutWidth(ScreenPixels(scene), kReference) / kReference.x;
     const GuiTexture bellIdle = b.Picture("bell_idle");
     UIPulseButton& bellButton = b.Element<UIPulseButton>(
         "Bell", bottom, kBottom, {480, 976}, kTextZ,

@@ -17,6 +17,18 @@ glm::ivec2 ScreenPixels(const Scene& scene) {
     return {640, 1136};
 }
 
+static bool Wide(glm::ivec2 screen) { return screen.x > screen.y; }
+
+float LayoutWidth(glm::ivec2 screen, glm::vec2 reference) {
+    if (!Wide(screen)) return static_cast<float>(screen.x);
+    return static_cast<float>(screen.y) * reference.x / reference.y;
+}
+
+float LayoutAspect(glm::ivec2 screen, glm::vec2 reference) {
+    if (!Wide(screen)) return static_cast<float>(screen.x) / static_cast<float>(screen.y);
+    return reference.x / reference.y;
+}
+
 GuiRect ScreenFraction(const GuiRect& f, glm::ivec2 screen) {
     const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
     return {f.x * w, f.y * h, f.width * w, f.height * h};
@@ -82,8 +94,12 @@ GuiRect UIBase::CalculateRect() {
     // Integer halves: the odd pixel of an odd screen size is dropped.
     const float halfW = static_cast<float>(screen.x / 2);
     const float halfH = static_cast<float>(screen.y / 2);
+    // The camera's centre is the layout's corner; a wide screen's column is moved to its middle.
+    float inset = 0.0f;
+    if (const UIManager* manager = UIManager::instance)
+        inset = (static_cast<float>(screen.x) - LayoutWidth(screen, manager->TargetResolution)) * 0.5f;
     const glm::vec3& scale = transform().localScale;
-    rect = GuiRect{pos.x - halfW, halfH - pos.y, base.x * scale.x, base.y * scale.y};
+    rect = GuiRect{pos.x - halfW + inset, halfH - pos.y, base.x * scale.x, base.y * scale.y};
     return rect;
 }
 
@@ -108,7 +124,7 @@ void UIBase::InitSize() {
     initSize = true;
     const UIManager* manager = UIManager::instance;
     if (!manager) return;
-    const float scale = static_cast<float>(Screen().x) / manager->TargetResolution.x;
+    const float scale = LayoutWidth(Screen(), manager->TargetResolution) / manager->TargetResolution.x;
     SetScale(scale);
     SetFontSize(scale);
 }
@@ -116,8 +132,7 @@ void UIBase::InitSize() {
 void UIBase::InitPosition() {
     const UIManager* manager = UIManager::instance;
     if (!manager) return;
-    const glm::ivec2 screen = Screen();
-    const float delta = (static_cast<float>(screen.x) / static_cast<float>(screen.y)) / manager->ratio;
+    const float delta = LayoutAspect(Screen(), manager->TargetResolution) / manager->ratio;
     if (delta == 1.0f) return;
     SetPosition(delta);
 }

@@ -1,7 +1,7 @@
 // The base of every screen element: a behaviour on an object in front of the UI camera whose
 // GUI rectangle is worked out again in every pass from where that camera sees the object.
 // Elements enter the depth-keyed registry of UIManager when enabled and leave it when disabled;
-// once before their first frame they scale to the screen width and shift for its aspect ratio.
+// once before their first frame they scale to the layout width and shift for its aspect ratio.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,12 @@ inline constexpr const char* kInfoPopupsTag = "infoPopups";
 
 // The screen in pixels: the GUI context's, else the app's, else the reference 640 x 1136.
 glm::ivec2 ScreenPixels(const Scene& scene);
+// The width the reference layout is laid out across: a portrait screen's own width; on a screen
+// wider than tall, a column of the reference's shape as tall as the screen, in its middle, so
+// the layout is scaled by the height there and keeps its shape.
+float LayoutWidth(glm::ivec2 screen, glm::vec2 reference);
+// That column's width / height: the screen's aspect, or exactly the reference's on a wide screen.
+float LayoutAspect(glm::ivec2 screen, glm::vec2 reference);
 // A rectangle given as fractions of the screen: x and width of its width, y and height of its height.
 GuiRect ScreenFraction(const GuiRect& fractions, glm::ivec2 screen);
 

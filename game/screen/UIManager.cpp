@@ -28,7 +28,7 @@ void UIManager::OnEnable() {
     ratio = TargetResolution.x / TargetResolution.y;
 }
 
-float UIManager::GetScale() const { return static_cast<float>(ScreenPixels(scene()).x) / TargetResolution.x; }
+float UIManager::GetScale() const { return LayoutWidth(ScreenPixels(scene()), TargetResolution) / TargetResolution.x; }
 
 void UIManager::AddElement(float depth, UIBase* element) {
     while (!GUIElements.emplace(depth, element).second) depth += 0.01f;

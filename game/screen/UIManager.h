@@ -30,7 +30,7 @@ public:
     void OnDestroy() override { Forget(); }
     void OnGUI() override;
 
-    float GetScale() const;  // screen width / reference width
+    float GetScale() const;  // layout width (LayoutWidth) / reference width
     float GetRatio() const { return ratio; }
 
     static void AddGuiElement(float depth, UIBase* element) { AddElement(depth, element); }

@@ -11,7 +11,7 @@ void UIPanel::Start() {
     const UIManager* manager = UIManager::instance;
     if (!manager) return;
     const glm::ivec2 screen = ScreenPixels(scene());
-    const float aspectDelta = static_cast<float>(screen.x) / static_cast<float>(screen.y) - manager->ratio;
+    const float aspectDelta = LayoutAspect(screen, manager->TargetResolution) - manager->ratio;
     glm::vec3& local = transform().localPosition;
     if (consideYReposition == ConsideYReposition::Down)
         local.y += aspectDelta * 280.0f;

@@ -1,6 +1,6 @@
-// The table's screens on a headless app: every piece inside the screen at several sizes, the
-// bell pressed by a tap (and the tap kept from the table), the held texts and pictures drawn,
-// and the shop alert's backdrop, buttons and close button.
+// The table's screens on a headless app: every piece inside the screen and the HUD's pieces apart
+// at portrait and landscape sizes, the bell pressed by a tap (and the tap kept from the table),
+// the held texts and pictures drawn, and the shop alert's backdrop, buttons and close button.
 #include "game/screen/TableScreens.h"
 
 #include <algorithm>
@@ -116,6 +116,18 @@ TEST_P(TableScreensOnScreens, EveryPieceLiesInsideTheScreen) {
     EXPECT_GT(bell.x, w * 0.5f);  // bottom right
     EXPECT_GT(bell.y, h * 0.6f);
     EXPECT_LT(RectOf("CoinsCount").y, h * 0.15f);
+    // The HUD's pieces lie apart (labels, bar, icon and bell lie on their own plate or ring), but
+    // for the level badge, whose rays reach down over the tap row as it is drawn.
+    const std::vector<std::string> pieces{"PursePlate", "LevelBadge", "ScorePlate", "TimerPlate", "TapSlot1",
+                                          "TapSlot2",   "TapSlot3",   "TapSlot4",   "TapSlot5",   "BellRingTrack"};
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            if (pieces[i] == "LevelBadge" && pieces[j].starts_with("TapSlot")) continue;
+            const GuiRect a = RectOf(pieces[i]), c = RectOf(pieces[j]);
+            const bool apart = a.x + a.width <= c.x + 0.5f || c.x + c.width <= a.x + 0.5f ||
+                               a.y + a.height <= c.y + 0.5f || c.y + c.height <= a.y + 0.5f;
+            EXPECT_TRUE(apart) << pieces[i] << " overlaps " << pieces[j];
+        }
 
     screens.shopAlert.Get()->SetActive(true);
     Frames(1);
@@ -132,9 +144,11 @@ TEST_P(TableScreensOnScreens, EveryPieceLiesInsideTheScreen) {
     EXPECT_LT(backdrop, alert);
 }
 
-// Portrait screens: the layout scales with the width, so a landscape window is too short for it.
+// Portrait screens scale the layout by the width; landscape windows lay it out as a column as
+// tall as the window, scaled by the height.
 INSTANTIATE_TEST_SUITE_P(Screens, TableScreensOnScreens,
-                         ::testing::Values(Size{640, 1136}, Size{1080, 1920}, Size{768, 1024}, Size{1080, 2340}));
+                         ::testing::Values(Size{640, 1136}, Size{1080, 1920}, Size{768, 1024}, Size{1080, 2340},
+                                           Size{1280, 720}, Size{1920, 1080}));
 
 TEST_F(TableScreensTest, ATapOnTheBellPressesItAndIsKeptFromTheTable) {
     Start();

@@ -163,9 +163,10 @@ TEST_F(Rects, WithoutACameraTheLastRectangleStays) {
     EXPECT_EQ(b.RectElement, GuiRect{});
 }
 
-// The reference layout scales uniformly with the screen width: a top-anchored element keeps
+// The reference layout scales uniformly with the layout width: a top-anchored element keeps
 // its corner at s times its reference corner, a bottom-anchored one stays that far above the
-// bottom edge, whatever the aspect.
+// bottom edge, whatever the aspect. A screen wider than tall is laid out as a column of the
+// reference's shape as tall as the screen, in its middle: s is height / 1136 there.
 struct ScreenCase {
     int w, h;
     GuiRect top;    // rect of the element at reference (100, 200), natural 200 x 100
@@ -192,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, RectsOnScreens,
                          ::testing::Values(ScreenCase{640, 1136, {100, 200, 200, 100}, 1000.0f},
                                            ScreenCase{1080, 1920, {168.75f, 337.5f, 337.5f, 168.75f}, 1690.5f},
                                            ScreenCase{768, 1024, {120, 240, 240, 120}, 860.8f},
-                                           ScreenCase{1280, 720, {200, 400, 400, 200}, 448.0f}));
+                                           ScreenCase{1280, 720, {500.56f, 126.76f, 126.76f, 63.38f}, 633.80f},
+                                           ScreenCase{1920, 1080, {750.85f, 190.14f, 190.14f, 95.07f}, 950.70f}));
 
 // ---- Start-time scaling and aspect shift ----------------------------------------------------
 
@@ -248,7 +250,7 @@ TEST_P(AspectShift, StretchesTheFirstLocalPositionByTheAspectRatio) {
 INSTANTIATE_TEST_SUITE_P(Screens, AspectShift,
                          ::testing::Values(ShiftCase{640, 1136, false}, ShiftCase{1280, 2272, false},
                                            ShiftCase{1080, 1920, true}, ShiftCase{768, 1024, true},
-                                           ShiftCase{1280, 720, true}));
+                                           ShiftCase{1280, 720, false}, ShiftCase{1920, 1080, false}));
 
 TEST_F(Scaling, AnElementShownBetweenFramesIsScaledBeforeItsFirstTurn) {
     SetScreen(1080, 1920);
@@ -455,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PanelCase{Anchor::Down, 1080, 2340, -328.52f}, PanelCase{Anchor::VCenter, 1080, 2340, -305.09f},
                       PanelCase{Anchor::Down, 1280, 2272, -300.0f}, PanelCase{Anchor::Top, 1080, 2340, -300.0f},
                       PanelCase{Anchor::Left, 1080, 2340, -300.0f}, PanelCase{Anchor::Right, 768, 1024, -300.0f},
-                      PanelCase{Anchor::None, 768, 1024, -300.0f}));
+                      PanelCase{Anchor::None, 768, 1024, -300.0f}, PanelCase{Anchor::Down, 1280, 720, -300.0f}));
 
 TEST_F(Scaling, APanelWithoutAManagerDoesNotShift) {
     SetScreen(1080, 2340);
