@@ -17,7 +17,8 @@ glm::ivec2 ScreenPixels(const Scene& scene) {
     return {640, 1136};
 }
 
-static bool Wide(glm::ivec2 screen) { return screen.x > screen.y; }
+// Wider than a 3:4 tablet: the layout, made for tall phones, would not fit the height any more.
+static bool Wide(glm::ivec2 screen) { return screen.x * 4 > screen.y * 3; }
 
 float LayoutWidth(glm::ivec2 screen, glm::vec2 reference) {
     if (!Wide(screen)) return static_cast<float>(screen.x);
