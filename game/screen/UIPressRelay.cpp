@@ -1,9 +1,9 @@
 // The relay logs, as a retained button does, a target that is gone or has no such handler.
 #include "game/screen/UIPressRelay.h"
 
-#include "engine/gui/Button.h"
-
 #include <vector>
+
+#include "engine/gui/Button.h"
 
 namespace bt::game {
 

@@ -1,7 +1,6 @@
 // The real game in the real window: a left click on the tap zone drops a coin from the purse,
 // through SDL's events, the window's input and the table's tap rule.
 #include <SDL.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Camera.h"
