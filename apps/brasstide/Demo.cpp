@@ -1,7 +1,6 @@
 // The headless demo writes its state dump to a temporary file and summarises it.
 #include "apps/brasstide/Demo.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -14,7 +13,6 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/window/DesktopWindow.h"
-#include "game/startup/Game.h"
 
 namespace bt::runner {
 
@@ -37,13 +35,7 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
         return RunDemo(options, out, err);
     }
 
-    App::Options ao;
-    ao.dataDir = options.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataDir);
-    ao.assetsDir = FindAssetsFolder().value_or(std::filesystem::path("assets"));
-    if (options.seed)
-        ao.seed = *options.seed;
-    else
-        ao.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    App::Options ao = AppOptionsFor(options);
     const glm::ivec2 pixels = window->PixelSize();
     ao.screenWidth = pixels.x;
     ao.screenHeight = pixels.y;
@@ -56,9 +48,7 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     services.language = SystemLanguageFromEnvironment();
     App app(ao, nullptr, std::make_unique<DesktopAppServices>(services, windowLog));
     app.SetAudio(MixerAudio::Create(app.log));
-    app.clock.SetDevice(options.clock.value_or(LocalDateTime::Now()));
-    game::RegisterScenes(app);
-    app.LoadSceneNow(game::kFirstScene);
+    StartGame(app, options);
 
     DesktopWindow::RunOptions ro;
     // A screenshot run ends on its own; a player's run ends when the window closes.

@@ -32,6 +32,22 @@ void Tap(App& app, glm::vec2 topLeft) {
 
 }  // namespace
 
+App::Options AppOptionsFor(const RunOptions& o) {
+    App::Options ao;
+    ao.dataDir = o.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(o.dataDir);
+    ao.assetsDir = FindAssetsFolder().value_or(std::filesystem::path("assets"));
+    ao.seed = o.seed.value_or(SeedFromClock());
+    ao.screenWidth = o.width;
+    ao.screenHeight = o.height;
+    return ao;
+}
+
+void StartGame(App& app, const RunOptions& o) {
+    app.clock.SetDevice(o.clock.value_or(LocalDateTime::Now()));
+    game::RegisterScenes(app);
+    app.LoadSceneNow(game::kFirstScene);
+}
+
 int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err, RunSummary* summary) {
     ParsedScript script;
     if (!o.script.empty()) {
@@ -48,17 +64,10 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err, RunSu
         }
     }
 
-    App::Options ao;
-    ao.dataDir = o.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(o.dataDir);
-    ao.assetsDir = FindAssetsFolder().value_or(std::filesystem::path("assets"));
-    ao.seed = o.seed.value_or(SeedFromClock());
-    ao.screenWidth = o.width;
-    ao.screenHeight = o.height;
+    App::Options ao = AppOptionsFor(o);
     ao.headless = true;
     App app(ao);
-    app.clock.SetDevice(o.clock.value_or(LocalDateTime::Now()));
-    game::RegisterScenes(app);
-    app.LoadSceneNow(game::kFirstScene);
+    StartGame(app, o);
 
     Random autoplayRandom(ao.seed ^ 0x5eedf00dULL);
     const uint64_t totalFrames = static_cast<uint64_t>(std::llround(o.seconds * o.fps));

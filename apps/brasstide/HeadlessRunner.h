@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "apps/brasstide/Options.h"
+#include "engine/platform/App.h"
 
 namespace bt::runner {
 
@@ -13,6 +14,12 @@ struct RunSummary {
     double gameTime = 0;
     bool quit = false;  // ended by a quit rather than by --seconds
 };
+
+// What a headless or windowed run starts from: the data and asset folders, the seed (from the
+// clock unless given) and the screen size of the command line.
+App::Options AppOptionsFor(const RunOptions& options);
+// Sets the device clock and loads the game's first scene.
+void StartGame(App& app, const RunOptions& options);
 
 // Exit status: 0 on a normal end or a quit; 2 for a bad script (message on err).
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err, RunSummary* summary = nullptr);
