@@ -101,18 +101,45 @@ void DescribeState(App& app, nlohmann::json& dump) {
 
 bool IsCoin(const GameObject& object) { return object.GetComponent<CoinBase>() != nullptr; }
 
-std::optional<glm::vec2> AutoplayTapPoint(App& app, Random& random) {
+namespace {
+
+// The top of the tap zone's box and where the main camera shows a point of it (top-left pixels).
+struct TapZoneView {
+    Bounds box;
+    Camera* camera;
+};
+
+std::optional<TapZoneView> FindTapZone(App& app) {
     auto* tap = app.scene().FindObjectOfType<TapManager>();
     Camera* camera = Camera::Main(app.scene());
     if (!tap || !camera) return std::nullopt;
     GameObject* zone = tap->TouchObjectTransform.Get();
     auto* box = zone ? zone->GetComponent<BoxCollider>() : nullptr;
     if (!box) return std::nullopt;
-    Bounds b = box->Bounds();
+    return TapZoneView{box->Bounds(), camera};
+}
+
+glm::vec2 ScreenTopLeft(App& app, const Camera& camera, const glm::vec3& world) {
+    glm::vec3 screen = camera.WorldToScreenPoint(world);
+    return {screen.x, static_cast<float>(app.ScreenHeight()) - screen.y};
+}
+
+}  // namespace
+
+std::optional<glm::vec2> AutoplayTapPoint(App& app, Random& random) {
+    auto zone = FindTapZone(app);
+    if (!zone) return std::nullopt;
+    const Bounds& b = zone->box;
     glm::vec3 world{random.Range(b.min.x + 0.5f, b.max.x - 0.5f), b.max.y,
                     random.Range(b.min.z + 0.3f, b.max.z - 0.3f)};
-    glm::vec3 screen = camera->WorldToScreenPoint(world);
-    return glm::vec2(screen.x, static_cast<float>(app.ScreenHeight()) - screen.y);
+    return ScreenTopLeft(app, *zone->camera, world);
+}
+
+std::optional<glm::vec2> TapZoneCentre(App& app) {
+    auto zone = FindTapZone(app);
+    if (!zone) return std::nullopt;
+    const Bounds& b = zone->box;
+    return ScreenTopLeft(app, *zone->camera, {b.Center().x, b.max.y, b.Center().z});
 }
 
 }  // namespace bt::game

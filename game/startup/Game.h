@@ -29,5 +29,7 @@ bool IsCoin(const GameObject& object);
 
 // A random screen point (pixels, origin top left) inside the tap zone, for --autoplay.
 std::optional<glm::vec2> AutoplayTapPoint(App& app, Random& random);
+// The middle of the tap zone on screen (pixels, origin top left).
+std::optional<glm::vec2> TapZoneCentre(App& app);
 
 }  // namespace bt::game

@@ -78,11 +78,8 @@ protected:
         GuiTest::SetUp();
         if (IsSkipped()) return;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        App::Options o;
-        o.dataDir = dir.path();
-        o.assetsDir = std::filesystem::path(BT_SOURCE_DIR) / "assets";
+        App::Options o = TestAppOptions(dir.path());
         o.headless = false;
-        o.logToFile = false;
         app = std::make_unique<App>(o);
         app->RegisterScene("Sample", [this](App&, Scene& scene) {
             gl::SampleTableOptions options;

@@ -15,11 +15,8 @@ TEST_P(FreshTableShot, FeltPlateAndCoinsWhereTheCameraSeesThem) {
     window().Resize(GetParam());
     const glm::ivec2 size = window().PixelSize();
     TempDir dir;
-    App::Options o;
-    o.dataDir = dir.path();
-    o.assetsDir = std::filesystem::path(BT_SOURCE_DIR) / "assets";
+    App::Options o = TestAppOptions(dir.path());
     o.seed = 7;
-    o.logToFile = false;
     o.screenWidth = size.x;
     o.screenHeight = size.y;
     App app(o);

@@ -3,12 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Camera.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/platform/App.h"
 #include "game/startup/Game.h"
 #include "game/table/GameManager.h"
-#include "game/table/TapManager.h"
 #include "support/GuiFixture.h"
 
 namespace bt::test {
@@ -18,11 +15,8 @@ class PlayWithTheMouse : public GuiTest {};
 
 TEST_F(PlayWithTheMouse, AClickOnTheTapZoneDropsACoin) {
     TempDir dir;
-    App::Options o;
-    o.dataDir = dir.path();
-    o.assetsDir = std::filesystem::path(BT_SOURCE_DIR) / "assets";
+    App::Options o = TestAppOptions(dir.path());
     o.headless = false;
-    o.logToFile = false;
     const glm::ivec2 pixels = window().PixelSize();
     o.screenWidth = pixels.x;
     o.screenHeight = pixels.y;
@@ -38,17 +32,15 @@ TEST_F(PlayWithTheMouse, AClickOnTheTapZoneDropsACoin) {
         if (!gm) return;
         dropped = gm->counts.dropped;
         if (droppedAtClick < 0 && app.SceneName() == game::kMainScene && frames > 5) {
-            // Where the middle of the tap zone is on screen, in window points from the top left.
-            auto* taps = app.scene().FindObjectOfType<game::TapManager>();
-            const Bounds b = taps->TouchObjectTransform.Get()->GetComponent<BoxCollider>()->Bounds();
-            const glm::vec3 s = Camera::Main(app.scene())->WorldToScreenPoint({b.Center().x, b.max.y, b.Center().z});
+            // The middle of the tap zone, in window points from the top left.
+            const glm::vec2 s = game::TapZoneCentre(app).value();
             const glm::vec2 scale = glm::vec2(window().WindowSize()) / glm::vec2(pixels);
             SDL_Event e{};
             e.type = SDL_MOUSEBUTTONDOWN;
             e.button.button = SDL_BUTTON_LEFT;
             e.button.state = SDL_PRESSED;
             e.button.x = static_cast<int>(s.x * scale.x);
-            e.button.y = static_cast<int>((pixels.y - s.y) * scale.y);
+            e.button.y = static_cast<int>(s.y * scale.y);
             SDL_PushEvent(&e);
             e.type = SDL_MOUSEBUTTONUP;
             e.button.state = SDL_RELEASED;

@@ -43,4 +43,12 @@ void BareScene::Frame() {
     scene.EndOfFrame();
 }
 
+App::Options TestAppOptions(const std::filesystem::path& dataDir) {
+    App::Options o;
+    o.dataDir = dataDir;
+    o.assetsDir = std::filesystem::path(BT_SOURCE_DIR) / "assets";
+    o.logToFile = false;
+    return o;
+}
+
 }  // namespace bt::test

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/App.h"
 
 namespace bt::test {
 
@@ -23,6 +24,8 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// An app for a test: writes into `dataDir`, reads the source tree's assets, keeps no log file.
+App::Options TestAppOptions(const std::filesystem::path& dataDir);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
 // A scene without an app: frames are advanced by hand.

@@ -14,17 +14,15 @@
 #include "game/startup/Game.h"
 #include "game/table/CoinBase.h"
 #include "game/table/GameManager.h"
+#include "support/TestSupport.h"
 
 namespace bt::test {
 
 class PersistTable {
 public:
     explicit PersistTable(const std::filesystem::path& dataDir, const char* deviceIso = "2026-12-23T10:00:00") {
-        App::Options o;
-        o.dataDir = dataDir;
-        o.assetsDir = std::filesystem::path(BT_SOURCE_DIR) / "assets";
+        App::Options o = TestAppOptions(dataDir);
         o.seed = 7;
-        o.logToFile = false;
         app_ = std::make_unique<App>(o);
         app_->clock.SetDevice(LocalDateTime::ParseIso(deviceIso).value());
         game::RegisterScenes(*app_);

@@ -50,12 +50,9 @@ protected:
     uint64_t frame = 0;
 
     void Start(int w = 640, int h = 1136) {
-        App::Options o;
-        o.dataDir = dir.path();
-        o.assetsDir = std::filesystem::path(BT_SOURCE_DIR) / "assets";
+        App::Options o = TestAppOptions(dir.path());
         o.screenWidth = w;
         o.screenHeight = h;
-        o.logToFile = false;
         app = std::make_unique<App>(o);
         app->RegisterScene("Screens", [this](App&, Scene& scene) {
             recorder = &scene.CreateObject("Recorder").AddComponent<ConsumeRecorder>();

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/core/Camera.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/platform/DataFolder.h"
 #include "game/progression/ScoreManager.h"
 #include "game/startup/Game.h"
@@ -14,11 +12,8 @@
 namespace bt::test {
 
 TableFixture::TableFixture(uint64_t seed, double fps) : fps_(fps) {
-    App::Options o;
-    o.dataDir = dir_.path();
-    o.assetsDir = std::filesystem::path(BT_SOURCE_DIR) / "assets";
+    App::Options o = TestAppOptions(dir_.path());
     o.seed = seed;
-    o.logToFile = false;
     app_ = std::make_unique<App>(o);
     app_->clock.SetDevice(LocalDateTime::ParseIso("2026-12-23T10:00:00").value());
     game::RegisterScenes(*app_);
@@ -81,11 +76,9 @@ void TableFixture::Tap(float x, float y) {
 }
 
 glm::vec2 TableFixture::TapZonePoint() {
-    Camera* camera = Camera::Main(app_->scene());
-    auto* box = taps().TouchObjectTransform.Get()->GetComponent<BoxCollider>();
-    Bounds b = box->Bounds();
-    glm::vec3 s = camera->WorldToScreenPoint({b.Center().x, b.max.y, b.Center().z});
-    return {s.x, static_cast<float>(app_->ScreenHeight()) - s.y};
+    auto p = game::TapZoneCentre(*app_);
+    if (!p) throw std::runtime_error("no tap zone or camera");
+    return *p;
 }
 
 int TableFixture::Logged(const std::string& text) const { return app_->log.Count(text); }
