@@ -28,8 +28,13 @@ void Camera::SetScreenSize(int width, int height) {
     height_ = height;
 }
 
+int Camera::PixelWidth() const { return width_ > 0 ? width_ : scene().ScreenSize().x; }
+int Camera::PixelHeight() const { return height_ > 0 ? height_ : scene().ScreenSize().y; }
+
 void Camera::SetScreenSizeAll(Scene& scene, int width, int height) {
-    for (Camera* c : scene.FindObjectsOfType<Camera>(true)) c->SetScreenSize(width, height);
+    assert(width > 0 && height > 0 && "screen size must be positive");
+    scene.SetScreenSize({width, height});
+    for (Camera* c : scene.FindObjectsOfType<Camera>(true)) c->width_ = c->height_ = 0;
 }
 
 Camera* Camera::Main(const Scene& scene) {
@@ -61,13 +66,13 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     glm::vec3 c = WorldToCamera(world);
     glm::vec2 half = HalfExtentAtDepth(orthographic ? 1.0f : SafeDepth(c.z));
     glm::vec2 ndc = glm::vec2(c.x, c.y) / half;
-    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(width_), (ndc.y + 1.0f) * 0.5f * static_cast<float>(height_),
-            c.z};
+    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(PixelWidth()),
+            (ndc.y + 1.0f) * 0.5f * static_cast<float>(PixelHeight()), c.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-    glm::vec2 ndc{screen.x / static_cast<float>(width_) * 2.0f - 1.0f,
-                  screen.y / static_cast<float>(height_) * 2.0f - 1.0f};
+    glm::vec2 ndc{screen.x / static_cast<float>(PixelWidth()) * 2.0f - 1.0f,
+                  screen.y / static_cast<float>(PixelHeight()) * 2.0f - 1.0f};
     glm::vec2 half = HalfExtentAtDepth(screen.z);
     return CameraToWorld({ndc.x * half.x, ndc.y * half.y, screen.z});
 }

@@ -20,12 +20,13 @@ public:
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height, world units (orthographic)
 
-    // The screen in pixels; the app sets it on every camera each frame (SetScreenSizeAll).
+    // The screen in pixels: the scene's, unless this camera was given its own.
     void SetScreenSize(int width, int height);
-    int PixelWidth() const { return width_; }
-    int PixelHeight() const { return height_; }
-    float Aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
-    static void SetScreenSizeAll(Scene& scene, int width, int height);  // inactive cameras too
+    int PixelWidth() const;
+    int PixelHeight() const;
+    float Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
+    // The scene's screen size, for every camera (inactive ones too, and ones made later).
+    static void SetScreenSizeAll(Scene& scene, int width, int height);
 
     // The first active and enabled camera on an object tagged "MainCamera", else the first
     // active and enabled camera, in creation order; null when there is none.
@@ -51,8 +52,8 @@ public:
 private:
     glm::vec2 HalfExtentAtDepth(float depth) const;  // half the visible width and height
 
-    int width_ = 640;
-    int height_ = 1136;
+    int width_ = 0;  // 0: follow the scene
+    int height_ = 0;
 };
 
 }  // namespace bt

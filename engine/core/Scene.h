@@ -44,6 +44,9 @@ public:
     // The physics world colliders and bodies join when enabled; null in scenes without physics.
     PhysicsWorld* Physics() const { return physics_; }
     void SetPhysics(PhysicsWorld* world) { physics_ = world; }
+    // The screen in pixels, which cameras follow unless given their own.
+    glm::ivec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
 
     // ---- Objects and lookups ------------------------------------------------------------
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -135,6 +138,7 @@ private:
     Log* log_;
     App* app_;
     PhysicsWorld* physics_ = nullptr;
+    glm::ivec2 screenSize_{640, 1136};
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order; freed objects leave at the end of a frame

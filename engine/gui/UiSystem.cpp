@@ -100,10 +100,16 @@ Button* UiSystem::ButtonAt(glm::vec2 position) const {
 }
 
 void UiSystem::ProcessPointer(const PointerState& pointer) {
-    const Graphic* hit = HitTest(pointer.position);
-    Button* over = hit ? ButtonFor(*hit) : nullptr;
-    overUi_ = hit != nullptr;
-    hovered_ = over;
+    // An idle pointer that has not moved hovers over what it did before: the layout walk is
+    // only needed for presses and moves.
+    const bool buttons = pointer.down || pointer.held || pointer.up;
+    if (buttons || !hitAt_ || *hitAt_ != pointer.position) {
+        const Graphic* hit = HitTest(pointer.position);
+        overUi_ = hit != nullptr;
+        hovered_ = hit ? ButtonFor(*hit) : nullptr;
+        hitAt_ = pointer.position;
+    }
+    Button* over = hovered_.Get();
     consumed_ = false;
 
     if (pointer.down) {

@@ -7,6 +7,7 @@
 // children and later siblings on top; the pointer hits the topmost thing drawn.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,7 @@ private:
     bool held_ = false;
     bool pressOnUi_ = false;
     bool overUi_ = false;
+    std::optional<glm::vec2> hitAt_;  // where overUi_ and hovered_ were found
     bool consumed_ = false;
 };
 

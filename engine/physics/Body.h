@@ -48,7 +48,9 @@ struct Body {
     Pose applied;            // kinematic: the pose last given to Bullet
     Pose from, to;           // kinematic: this Step's motion, spread over its ticks
     bool moving = false;
-    btTransform written;  // dynamic: the Bullet pose last written to the transform
+    bool resting = false;  // dynamic: held fixed until something may push it (see Resting.h)
+    float stillTime = 0;   // dynamic: seconds spent below the rest speeds
+    btTransform written;   // dynamic: the Bullet pose last written to the transform
 };
 
 }  // namespace bt::physics

@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Resting.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace bt {
@@ -117,6 +118,7 @@ struct WorldImpl {
     }
 
     ~WorldImpl() {
+        closing = true;
         while (!bodies.empty()) Teardown(*bodies.begin()->second);
         for (Collider* c : colliders) {
             c->world_ = nullptr;
@@ -146,6 +148,7 @@ struct WorldImpl {
     std::vector<Collider*> shapeless;  // enabled colliders whose shape could not be built
     bool dirty = true;                 // membership may have changed since the last Reconcile
     bool contactsFresh = true;         // bodies were built or moved by hand since the last contact pass
+    bool closing = false;              // the world is going: nobody is left to wake
     double accumulator = 0;
     std::vector<PairKey> touching;  // sorted
     PhysicsStats stats;
@@ -387,6 +390,7 @@ struct WorldImpl {
     }
 
     void Teardown(Body& b) {
+        if (b.inWorld && !closing) WakeAround(*broadphase, b);
         if (b.inWorld) world->removeRigidBody(b.rb.get());
         b.inWorld = false;
         if (Rigidbody* r = b.rigidbody) {
@@ -404,6 +408,7 @@ struct WorldImpl {
     }
 
     void LeaveNonFinite(Body& b) {
+        if (b.inWorld) WakeAround(*broadphase, b);
         if (b.inWorld) world->removeRigidBody(b.rb.get());
         b.inWorld = false;
         b.nonFinite = true;
@@ -428,9 +433,10 @@ struct WorldImpl {
                     continue;
                 }
                 btTransform t = ToBt(current);
+                WakeAround(*broadphase, b);
+                Wake(b);
                 b.rb->setWorldTransform(t);
                 b.rb->setInterpolationWorldTransform(t);
-                b.rb->activate(true);
                 b.written = t;
                 b.synced = current;
                 contactsFresh = true;
@@ -444,7 +450,8 @@ struct WorldImpl {
     }
 
     // The tick's kinematic poses and pending pushes. True when contacts may change this tick:
-    // something is awake or gliding, or bodies came or went.
+    // a dynamic body is awake, a trigger glides, or bodies came or went. (A solid body gliding
+    // into a still one wakes it, which AnyAwake sees after the tick.)
     bool BeforeTick(int tick, int ticks) {
         bool active = contactsFresh;
         for (Body* bp : order) {
@@ -456,7 +463,7 @@ struct WorldImpl {
                     if (rb.getActivationState() != DISABLE_DEACTIVATION) rb.forceActivationState(DISABLE_DEACTIVATION);
                     b.applied = Interpolate(b.from, b.to, float(tick + 1) / float(ticks));
                     rb.setWorldTransform(ToBt(b.applied));
-                    active = true;
+                    active = active || b.trigger;
                 } else if (rb.getActivationState() != ISLAND_SLEEPING) {
                     rb.setLinearVelocity(btVector3(0, 0, 0));
                     rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -467,8 +474,8 @@ struct WorldImpl {
             const Rigidbody& r = *b.rigidbody;
             glm::vec3 force = r.force_ + r.acceleration_ * b.mass;
             if (force != glm::vec3(0.0f) && Finite(force)) {
+                Wake(b);
                 rb.applyCentralForce(ToBt(force));
-                rb.activate();
             }
             if (rb.getActivationState() == ISLAND_SLEEPING) continue;  // checked when it fell asleep
             if (!Finite(rb.getWorldTransform()) || !Finite(rb.getLinearVelocity()) ||
@@ -479,6 +486,12 @@ struct WorldImpl {
             active = true;
         }
         return active;
+    }
+
+    bool AnyAwake() const {
+        for (const Body* b : order)
+            if (b->inWorld && b->dynamic && b->rb->getActivationState() != ISLAND_SLEEPING) return true;
+        return false;
     }
 
     void AfterTick() {
@@ -543,11 +556,13 @@ struct WorldImpl {
         for (int i = 0; i < ticks; ++i) {
             if (dirty || AnyMarked()) Reconcile();
             bool active = BeforeTick(i, ticks);
+            WakeReachable(*broadphase, order, settings, float(dt));
             world->stepSimulation(btScalar(dt), 1, btScalar(dt));
             AfterTick();
             ++stats.ticks;
             // With everything asleep and still, no contact can start or end.
-            if (active) DeliverStarts(FindStarts());
+            if (active || AnyAwake()) DeliverStarts(FindStarts());
+            UpdateRest(*dispatcher, order, settings, float(dt));
         }
         if (ticks > 0) {
             for (Rigidbody* r : rigidbodies) {
@@ -674,8 +689,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     impl_->gravity = gravity;
     impl_->world->setGravity(ToBt(gravity));
     // Bodies asleep under the old pull would float under the new one.
-    for (auto& [key, b] : impl_->bodies)
-        if (b->inWorld && b->dynamic) b->rb->activate(true);
+    for (auto& [key, b] : impl_->bodies) physics::Wake(*b);
 }
 
 glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
@@ -710,7 +724,10 @@ PhysicsStats PhysicsWorld::Stats() const {
         ++s.bodies;
         if (!b->dynamic) continue;
         ++s.dynamicBodies;
-        if (b->rb->getActivationState() != ISLAND_SLEEPING) ++s.awakeBodies;
+        if (b->resting)
+            ++s.restingBodies;
+        else if (b->rb->getActivationState() != ISLAND_SLEEPING)
+            ++s.awakeBodies;
     }
     return s;
 }

@@ -47,12 +47,18 @@ struct PhysicsSettings {
     float maxRayDistance = 10000.0f;  // rays "without a limit" stop here
     float sleepLinearSpeed = 0.8f;    // a body slower than this (units/s) and
     float sleepAngularSpeed = 1.0f;   // turning slower than this (rad/s) for 2 s falls asleep
+    float restLinearSpeed = 0.15f;    // a body slower than this (units/s) and
+    float restAngularSpeed = 0.3f;    // turning slower than this (rad/s)
+    float restSeconds = 0.75f;        // for this long rests on its own, whatever its neighbours do (0: never)
+    int restWakeLinks = 3;            // a moving body thaws resting ones this many touching links deep at once
+                                      // (a gliding kinematic one: all that touch in a chain)
 };
 
 struct PhysicsStats {
     size_t bodies = 0;          // bodies taking part in the simulation
     size_t dynamicBodies = 0;   // of which moved by the simulation
-    size_t awakeBodies = 0;     // dynamic bodies not sleeping
+    size_t awakeBodies = 0;     // dynamic bodies neither sleeping nor resting
+    size_t restingBodies = 0;   // dynamic bodies resting on their own
     int lastTicks = 0;          // ticks run by the last Step
     uint64_t ticks = 0;         // ticks since the world was made
     uint64_t droppedTicks = 0;  // ticks dropped to keep up with slow frames

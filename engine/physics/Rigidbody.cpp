@@ -8,6 +8,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Resting.h"
 
 namespace bt {
 
@@ -54,8 +55,8 @@ glm::vec3 Rigidbody::Velocity() const {
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
     velocity_ = velocity;
     if (btRigidBody* rb = Simulated(body_)) {
+        physics::Wake(*body_);
         rb->setLinearVelocity(ToBt(velocity));
-        rb->activate(true);
     }
 }
 
@@ -67,8 +68,8 @@ glm::vec3 Rigidbody::AngularVelocity() const {
 void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
     angularVelocity_ = velocity;
     if (btRigidBody* rb = Simulated(body_)) {
+        physics::Wake(*body_);
         rb->setAngularVelocity(ToBt(velocity));
-        rb->activate(true);
     }
 }
 
@@ -96,7 +97,7 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* rb = Simulated(body_)) rb->activate(true);
+    if (Simulated(body_)) physics::Wake(*body_);
 }
 
 bool Rigidbody::InWorld() const { return body_ && body_->inWorld; }

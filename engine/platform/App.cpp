@@ -89,7 +89,8 @@ void App::FixedFrame(uint64_t frame, double fps) {
 void App::RunFrame() {
     Scene& s = *scene_;
     input_.BeginFrame();
-    Camera::SetScreenSizeAll(s, screenWidth_, screenHeight_);
+    if (s.ScreenSize() != glm::ivec2(screenWidth_, screenHeight_))
+        Camera::SetScreenSizeAll(s, screenWidth_, screenHeight_);
     s.AwakePending();
     s.StartPending();
     RunUiStep();

@@ -293,6 +293,109 @@ TEST_F(PhysicsTest, KinematicPlateMovedByItsTransformPushesASleepingCoin) {
     EXPECT_EQ(hits, (Events{"floor<coin", "coin<floor", "coin<plate", "plate<coin"}));
 }
 
+// ---- Resting on their own ---------------------------------------------------------------
+
+TEST_F(PhysicsTest, ARowOfRestingCoinsPushedByThePlateMovesAsOneWithoutSinkingIntoIt) {
+    world.SetGravity({0, -30, 0});
+    Floor();
+    std::vector<GameObject*> row;  // touching, along -z from just in front of the plate
+    for (int i = 0; i < 6; ++i)
+        row.push_back(&Coin("c" + std::to_string(i), {0, kThickness * 0.5f + 0.005f, -0.05f - kRadius * (1 + 2 * i)}));
+    GameObject& plate = Box("plate", {0, 0.5f, 1.0f}, {6, 1, 2});  // front face at z = 0
+    plate.AddComponentWith<Rigidbody>([](Rigidbody& b) { b.isKinematic = true; });
+    Frames(120);
+    ASSERT_EQ(world.Stats().restingBodies, row.size());
+    ASSERT_EQ(world.Stats().awakeBodies, 0u);
+
+    // The game's plate speed, ten units per second, for half a second.
+    for (int i = 1; i <= 30; ++i) {
+        plate.transform().localPosition.z = 1.0f - 10.0f * float(i) / 60.0f;
+        Frame();
+        float plateFront = plate.transform().Position().z - 1.0f;
+        for (GameObject* c : row) {
+            glm::vec3 p = c->transform().Position();
+            ASSERT_LT(p.z + kRadius, plateFront + 0.03f) << c->name << " frame " << i << ": never inside the plate";
+            ASSERT_LT(p.y, kThickness * 1.2f) << c->name << " frame " << i << ": never climbs onto another";
+        }
+    }
+    const float plateFront = plate.transform().Position().z - 1.0f;
+    EXPECT_LT(row.back()->transform().Position().z, -0.05f - 11.0f * kRadius - 4.0f)
+        << "the far end of the row moved with the near end";
+    for (GameObject* c : row) {
+        EXPECT_LT(c->transform().Position().z + kRadius, plateFront + 0.03f) << c->name;
+        EXPECT_NEAR(c->transform().Position().y, kThickness * 0.5f, 0.02f) << c->name << ": back on the floor";
+    }
+}
+
+TEST(PhysicsResting, RestingCoinsMoveWhenStruckMovedOrLeftUnsupported) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, GameObject& bottom, GameObject& striker)> act;
+        std::function<bool(const GameObject& bottom, const GameObject& top)> moved;
+    };
+    auto onFloor = [](const GameObject& c) { return c.transform().Position().y < kThickness * 0.5f + 0.01f; };
+    auto shifted = [](const GameObject& c, float x) { return std::fabs(c.transform().Position().x - x) > 0.3f; };
+    const Case cases[] = {
+        {"a coin sliding into the stack",
+         [](Scene&, GameObject&, GameObject& striker) {
+             striker.GetComponent<Rigidbody>()->SetVelocity({12, 0, 0});
+         },
+         [&](const GameObject& bottom, const GameObject&) { return shifted(bottom, 0); }},
+        {"its support destroyed", [](Scene& scene, GameObject& bottom, GameObject&) { scene.Destroy(bottom); },
+         [&](const GameObject&, const GameObject& top) { return onFloor(top); }},
+        {"its support moved away by hand",
+         [](Scene&, GameObject& bottom, GameObject&) { bottom.transform().localPosition.x = 5.0f; },
+         [&](const GameObject&, const GameObject& top) { return onFloor(top); }},
+        {"its support given a velocity",
+         [](Scene&, GameObject& bottom, GameObject&) {
+             bottom.GetComponent<Rigidbody>()->SetVelocity({0, 0, 8});
+         },
+         [&](const GameObject&, const GameObject& top) { return onFloor(top); }},
+        {"its support pushed by a force",
+         [](Scene&, GameObject& bottom, GameObject&) {
+             bottom.GetComponent<Rigidbody>()->AddForce({0, 0, 400}, ForceMode::Impulse);
+         },
+         [&](const GameObject&, const GameObject& top) { return onFloor(top); }},
+    };
+    for (const Case& c : cases) {
+        test::BareScene scene;
+        PhysicsWorld w(scene.scene);
+        scene.scene.SetPhysics(&w);
+        w.SetGravity({0, -30, 0});
+        GameObject& floor = scene.scene.CreateObject("floor");
+        floor.transform().localPosition = {0, -1, 0};
+        floor.AddComponentWith<BoxCollider>([](BoxCollider& b) { b.size = {40, 2, 40}; });
+        auto coin = [&](const char* name, glm::vec3 p) -> GameObject& {
+            GameObject& o = scene.scene.CreateObject(name);
+            o.transform().localPosition = p;
+            o.transform().SetLocalEulerAngles({-90, 0, 0});
+            o.AddComponentWith<CylinderCollider>([](CylinderCollider& b) {
+                b.radius = kRadius;
+                b.height = kThickness;
+                b.axis = 2;
+            });
+            o.AddComponentWith<Rigidbody>([](Rigidbody& b) { b.useCcd = true; });
+            return o;
+        };
+        GameObject& bottom = coin("bottom", {0, kThickness * 0.5f + 0.005f, 0});
+        // Half over the edge of the one below: it tips off once that one is gone.
+        GameObject& top = coin("top", {0.55f, kThickness * 1.5f + 0.01f, 0});
+        GameObject& striker = coin("striker", {-2.0f, kThickness * 0.5f + 0.005f, 0});
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                w.Step(1.0 / 60.0);
+                scene.Frame();
+            }
+        };
+        frames(120);
+        ASSERT_EQ(w.Stats().restingBodies, 3u) << c.name;
+        ASSERT_FALSE(onFloor(top)) << c.name;
+        c.act(scene.scene, bottom, striker);
+        frames(90);
+        EXPECT_TRUE(c.moved(bottom, top)) << c.name;
+    }
+}
+
 // ---- Collision starts -------------------------------------------------------------------
 
 TEST_F(PhysicsTest, CollisionStartsReachBothSidesOncePerTouch) {

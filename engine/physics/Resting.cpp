@@ -1,0 +1,174 @@
+// Resting bodies: a still body becomes a fixed one for Bullet (mass 0 makes it static, so it is
+// not integrated and does not merge islands) and is thawed before anything can push it.
+#include "engine/physics/Resting.h"
+
+#include <utility>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace bt::physics {
+
+namespace {
+
+constexpr btScalar kChainPad = 0.02f;    // neighbours this close count as touching
+constexpr btScalar kRemovedPad = 0.05f;  // around a body that left: whoever leaned on it
+constexpr btScalar kPressDepth = 0.02f;  // a resting contact this deep means a push went unseen
+
+struct Hits : btBroadphaseAabbCallback {
+    std::vector<Body*> bodies;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object)
+            if (auto* body = static_cast<Body*>(object->getUserPointer())) bodies.push_back(body);
+        return true;
+    }
+};
+
+void Aabb(const btRigidBody& rb, btScalar pad, btVector3& min, btVector3& max) {
+    rb.getCollisionShape()->getAabb(rb.getWorldTransform(), min, max);
+    const btVector3 p(pad, pad, pad);
+    min -= p;
+    max += p;
+}
+
+}  // namespace
+
+void Rest(Body& b) {
+    btRigidBody& rb = *b.rb;
+    const btVector3 zero(0, 0, 0);
+    rb.setLinearVelocity(zero);
+    rb.setAngularVelocity(zero);
+    rb.setInterpolationLinearVelocity(zero);
+    rb.setInterpolationAngularVelocity(zero);
+    rb.setInterpolationWorldTransform(rb.getWorldTransform());
+    rb.clearForces();
+    rb.setMassProps(0, zero);  // also flags it static
+    rb.updateInertiaTensor();
+    rb.forceActivationState(ISLAND_SLEEPING);
+    b.resting = true;
+}
+
+void Thaw(Body& b) {
+    btRigidBody& rb = *b.rb;
+    btVector3 inertia(0, 0, 0);
+    rb.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
+    rb.setMassProps(b.mass, inertia);  // clears the static flag
+    rb.updateInertiaTensor();
+    rb.forceActivationState(ACTIVE_TAG);
+    rb.setDeactivationTime(0);
+    b.resting = false;
+    b.stillTime = 0;
+}
+
+void Wake(Body& b) {
+    if (!b.dynamic || !b.inWorld || !b.rb) return;
+    if (b.resting)
+        Thaw(b);
+    else
+        b.rb->activate(true);
+}
+
+void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& order, const PhysicsSettings& s,
+                   float dt) {
+    bool anyResting = false;
+    for (const Body* b : order) anyResting = anyResting || (b->inWorld && b->resting);
+    if (!anyResting) return;
+
+    // Thawed bodies and how many more links their push may travel. A kinematic push is
+    // unstoppable, so it travels the whole touching cluster: a fixed coin further down would wedge
+    // the row against the plate.
+    constexpr int kWholeCluster = 1 << 20;
+    std::vector<std::pair<Body*, int>> thawed;
+    auto reach = [&](const btVector3& min, const btVector3& max, int linksLeft) {
+        Hits hits;
+        broadphase.aabbTest(min, max, hits);
+        for (Body* h : hits.bodies) {
+            if (!h->inWorld || !h->resting) continue;
+            Thaw(*h);
+            thawed.emplace_back(h, linksLeft - 1);
+        }
+    };
+
+    const btScalar wakeLinear = 2 * s.restLinearSpeed;
+    const btScalar wakeAngular = 2 * s.restAngularSpeed;
+    btVector3 min, max;
+    for (Body* b : order) {
+        if (!b->inWorld || b->trigger || b->resting) continue;
+        const btRigidBody& rb = *b->rb;
+        if (!b->dynamic) {
+            if (!b->moving) continue;
+            // Swept over the tick: from the pose of the last step to the one given for this one.
+            btVector3 fromMin, fromMax;
+            rb.getCollisionShape()->getAabb(rb.getInterpolationWorldTransform(), fromMin, fromMax);
+            Aabb(rb, kChainPad, min, max);
+            const btVector3 pad(kChainPad, kChainPad, kChainPad);
+            min.setMin(fromMin - pad);
+            max.setMax(fromMax + pad);
+            reach(min, max, kWholeCluster);
+            continue;
+        }
+        if (rb.getActivationState() == ISLAND_SLEEPING) continue;
+        const btScalar v = rb.getLinearVelocity().length();
+        const btScalar w = rb.getAngularVelocity().length();
+        if (v <= wakeLinear && w <= wakeAngular) continue;
+        rb.getCollisionShape()->getAabb(rb.getWorldTransform(), min, max);
+        // The farthest a point of it can travel this tick, plus the touching distance.
+        const btScalar radius = 0.5f * (max - min).length();
+        Aabb(rb, (v + w * radius) * dt + kChainPad, min, max);
+        reach(min, max, s.restWakeLinks);
+    }
+    for (size_t i = 0; i < thawed.size(); ++i) {
+        auto [body, linksLeft] = thawed[i];
+        if (linksLeft <= 0) continue;
+        Aabb(*body->rb, kChainPad, min, max);
+        reach(min, max, linksLeft);
+    }
+}
+
+void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const PhysicsSettings& s, float dt) {
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        auto* a = static_cast<Body*>(m->getBody0()->getUserPointer());
+        auto* b = static_cast<Body*>(m->getBody1()->getUserPointer());
+        if (!a || !b || a->resting == b->resting) continue;
+        Body* resting = a->resting ? a : b;
+        const Body* other = a->resting ? b : a;
+        if (!other->dynamic || other->trigger || !resting->inWorld) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            if (m->getContactPoint(p).getDistance() < -kPressDepth) {
+                Thaw(*resting);
+                break;
+            }
+        }
+    }
+    if (!(s.restSeconds > 0)) return;
+    const btScalar linear2 = s.restLinearSpeed * s.restLinearSpeed;
+    const btScalar angular2 = s.restAngularSpeed * s.restAngularSpeed;
+    for (Body* b : order) {
+        if (!b->inWorld || !b->dynamic || b->resting) continue;
+        const btRigidBody& rb = *b->rb;
+        if (rb.getActivationState() == ISLAND_SLEEPING) {
+            b->stillTime = 0;
+            continue;
+        }
+        if (rb.getLinearVelocity().length2() < linear2 && rb.getAngularVelocity().length2() < angular2)
+            b->stillTime += dt;
+        else
+            b->stillTime = 0;
+        if (b->stillTime >= s.restSeconds) Rest(*b);
+    }
+}
+
+void WakeAround(btBroadphaseInterface& broadphase, const Body& b) {
+    if (!b.inWorld || !b.rb || !b.rb->getBroadphaseHandle()) return;
+    const btBroadphaseProxy& proxy = *b.rb->getBroadphaseHandle();
+    const btVector3 pad(kRemovedPad, kRemovedPad, kRemovedPad);
+    Hits hits;
+    broadphase.aabbTest(proxy.m_aabbMin - pad, proxy.m_aabbMax + pad, hits);
+    for (Body* h : hits.bodies)
+        if (h != &b && h->dynamic && h->inWorld && (h->resting || h->rb->getActivationState() == ISLAND_SLEEPING))
+            Wake(*h);
+}
+
+}  // namespace bt::physics

@@ -1,0 +1,39 @@
+// Resting bodies, for the physics sources only. Bullet puts bodies to sleep a whole island at a
+// time, and one coin pushed by the plate keeps a heap of hundreds awake. A dynamic body that has
+// been still for a while rests on its own instead: Bullet sees it as a fixed body (so it neither
+// moves nor joins its neighbours' island) until something that could push it comes near.
+//
+// Each tick: WakeReachable before the step, UpdateRest after it.
+#pragma once
+
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/Body.h"
+
+namespace bt {
+struct PhysicsSettings;
+}
+
+namespace bt::physics {
+
+void Rest(Body& b);  // fixed in place, no motion
+void Thaw(Body& b);  // dynamic again, still, awake
+void Wake(Body& b);  // thaws a resting body, activates a sleeping one
+
+// Thaws resting bodies that a moving body may reach within this tick: near a gliding solid
+// kinematic body, or near a dynamic one moving faster than the rest speeds, and their neighbours
+// a few links down a touching chain (so a push travels through a row of coins at once).
+void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& order, const PhysicsSettings& s,
+                   float dt);
+
+// Counts how long each awake body has been still and rests those still long enough; thaws any
+// resting body that a dynamic one has been pressed into (a slow push that WakeReachable missed).
+void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const PhysicsSettings& s, float dt);
+
+// Wakes the resting and sleeping dynamic bodies around b, which is about to leave or jump: what
+// leaned on it must not hang in the air.
+void WakeAround(btBroadphaseInterface& broadphase, const Body& b);
+
+}  // namespace bt::physics
