@@ -92,6 +92,7 @@ GameObject& Scene::Instantiate(const GameObject& original, const glm::vec3& posi
 
 void Scene::MarkTree(GameObject& object) {
     object.markedForDestroy_ = true;
+    ++destroyMarks_;
     for (GameObject* child : object.children_) MarkTree(*child);
 }
 
@@ -142,14 +143,8 @@ std::vector<GameObject*> Scene::Objects() const {
 
 // ---- Lifecycle driver -------------------------------------------------------------------
 
-void Scene::Guard(Component& c, std::string_view callback, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        log_->Error(c.TypeName() + "." + std::string(callback) + ": " + e.what());
-    } catch (...) {
-        log_->Error(c.TypeName() + "." + std::string(callback) + ": unknown exception");
-    }
+void Scene::LogCallbackError(const Component& c, std::string_view callback, std::string_view what) {
+    log_->Error(c.TypeName() + "." + std::string(callback) + ": " + std::string(what));
 }
 
 void Scene::SetEnabledState(Component& c, bool on) {

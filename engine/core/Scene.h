@@ -10,6 +10,7 @@
 // Timed sequences stop when their object is hidden; delayed calls run even on hidden objects.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,9 @@ public:
     // The physics world colliders and bodies join when enabled; null in scenes without physics.
     PhysicsWorld* Physics() const { return physics_; }
     void SetPhysics(PhysicsWorld* world) { physics_ = world; }
+    // Grows whenever an object is marked for destruction: walks that look for marked objects
+    // can skip while it stands still.
+    uint64_t DestroyMarks() const { return destroyMarks_; }
     // The screen in pixels, which cameras follow unless given their own.
     glm::ivec2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
@@ -90,7 +94,19 @@ public:
     void Clear(bool keepSurvivors);  // a scene change: everything not marked to survive goes
 
     // Runs one lifecycle callback; an exception ends that callback only and is logged.
-    void Guard(Component& c, std::string_view callback, const std::function<void()>& call);
+    // A template, as it runs for every component every frame.
+    template <class Call>
+    void Guard(Component& c, std::string_view callback, Call&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            LogCallbackError(c, callback, e.what());
+        } catch (...) {
+            LogCallbackError(c, callback, "unknown exception");
+        }
+    }
+
+    void LogCallbackError(const Component& c, std::string_view callback, std::string_view what);
 
     // Called by GameObject when its active state or enabled flags change.
     void RefreshEnabled(GameObject& root);
@@ -139,6 +155,7 @@ private:
     App* app_;
     PhysicsWorld* physics_ = nullptr;
     glm::ivec2 screenSize_{640, 1136};
+    uint64_t destroyMarks_ = 0;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order; freed objects leave at the end of a frame

@@ -144,11 +144,12 @@ struct WorldImpl {
     std::vector<Collider*> colliders;     // enabled colliders of this scene
     std::vector<Rigidbody*> rigidbodies;  // enabled bodies of this scene
     std::map<uint64_t, std::unique_ptr<Body>> bodies;
-    std::vector<Body*> order;          // the same bodies in key order, for the per-tick walks
-    std::vector<Collider*> shapeless;  // enabled colliders whose shape could not be built
-    bool dirty = true;                 // membership may have changed since the last Reconcile
-    bool contactsFresh = true;         // bodies were built or moved by hand since the last contact pass
-    bool closing = false;              // the world is going: nobody is left to wake
+    std::vector<Body*> order;           // the same bodies in key order, for the per-tick walks
+    std::vector<Collider*> shapeless;   // enabled colliders whose shape could not be built
+    bool dirty = true;                  // membership may have changed since the last Reconcile
+    bool contactsFresh = true;          // bodies were built or moved by hand since the last contact pass
+    bool closing = false;               // the world is going: nobody is left to wake
+    uint64_t seenMarks = ~uint64_t(0);  // the scene's destroy marks when no body was found marked
     double accumulator = 0;
     std::vector<PairKey> touching;  // sorted
     PhysicsStats stats;
@@ -269,12 +270,15 @@ struct WorldImpl {
 
     // True when a body's object or a member's object was marked for destruction since the last
     // Reconcile: it must leave before the next tick.
-    bool AnyMarked() const {
+    bool AnyMarked() {
+        const uint64_t marks = scene.DestroyMarks();
+        if (marks == seenMarks) return false;
         for (const Body* b : order) {
             if (b->object->MarkedForDestroy()) return true;
             for (const Member& m : b->members)
                 if (m.collider->gameObject().MarkedForDestroy()) return true;
         }
+        seenMarks = marks;
         return false;
     }
 
@@ -612,11 +616,13 @@ struct WorldImpl {
         std::vector<PairKey> next;
         std::vector<StartEvent> starts;
         next.reserve(now.size());
+        size_t old = 0;  // both lists are sorted: walk them side by side
         for (size_t i = 0; i < now.size(); ++i) {
             const Touch& t = now[i];
             if (i > 0 && now[i - 1].a == t.a && now[i - 1].b == t.b) continue;  // first is the deepest
             PairKey key{t.a, t.b};
-            bool was = std::binary_search(touching.begin(), touching.end(), key);
+            while (old < touching.size() && touching[old] < key) ++old;
+            bool was = old < touching.size() && touching[old] == key;
             if (!was && !(t.distance <= settings.touchDistance)) continue;
             next.push_back(key);
             if (!was) starts.push_back({t.bodyA->object->Ref(), t.bodyB->object->Ref(), t.point});

@@ -17,6 +17,11 @@ void CoinBase::Awake() {
     if (!coinManager) log().Error("CoinManager is not found!");
 }
 
+Rigidbody* CoinBase::Body() const {
+    if (!body_) body_ = gameObject().GetComponent<Rigidbody>();
+    return body_.Get();
+}
+
 void CoinBase::OnCollisionEnter(const Collision& collision) {
     if (gone_) return;
     GameObject* other = collision.other.Get();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/table/Types.h"
 
 namespace bt::game {
@@ -31,11 +32,14 @@ public:
     void MarkGone() { gone_ = true; }
     // Takes the coin off the table as lost (troughs, out of the cabinet, a broken position).
     void Lose();
+    // The coin's own Rigidbody (looked up once), or null.
+    Rigidbody* Body() const;
 
 private:
     Ref<GameManager> gameManager;
     Ref<SoundManager> soundManager;
     Ref<CoinManager> coinManager;
+    mutable Ref<Rigidbody> body_;
     bool gone_ = false;
 };
 

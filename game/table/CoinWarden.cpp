@@ -17,8 +17,9 @@ void CoinWarden::Update() {
     if (!gm) return;
     for (CoinBase* coin : gm->Coins()) {
         if (coin->Gone()) continue;
+        auto* body = coin->Body();
+        if (body && body->IsSleeping()) continue;  // a coin at rest neither leaves nor speeds
         glm::vec3 p = coin->transform().Position();
-        auto* body = coin->gameObject().GetComponent<Rigidbody>();
         bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && (!body || body->IsFinite());
         if (!finite) {
             log().Warning("Coin " + std::string(CoinTypeName(coin->cointType)) +
