@@ -50,6 +50,7 @@ struct Body {
     bool moving = false;
     bool resting = false;  // dynamic: held fixed until something may push it (see Resting.h)
     float stillTime = 0;   // dynamic: seconds spent below the rest speeds
+    bool stirred = false;  // awake or gliding during the last tick: its contacts may have changed
     btTransform written;   // dynamic: the Bullet pose last written to the transform
 };
 

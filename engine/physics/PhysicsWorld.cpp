@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -460,10 +461,12 @@ struct WorldImpl {
         bool active = contactsFresh;
         for (Body* bp : order) {
             Body& b = *bp;
+            b.stirred = contactsFresh;
             if (!b.inWorld) continue;
             btRigidBody& rb = *b.rb;
             if (!b.dynamic) {
                 if (b.moving) {
+                    b.stirred = true;
                     if (rb.getActivationState() != DISABLE_DEACTIVATION) rb.forceActivationState(DISABLE_DEACTIVATION);
                     b.applied = Interpolate(b.from, b.to, float(tick + 1) / float(ticks));
                     rb.setWorldTransform(ToBt(b.applied));
@@ -487,6 +490,7 @@ struct WorldImpl {
                 LeaveNonFinite(b);
                 continue;
             }
+            b.stirred = true;
             active = true;
         }
         return active;
@@ -585,18 +589,25 @@ struct WorldImpl {
 
     // Pairs touching after this tick that were not before. A pair starts touching when a contact
     // point comes within touchDistance, and stays touching while its manifold keeps any point, so
-    // a resting coin's jitter never reports twice.
+    // a resting coin's jitter never reports twice. Only pairs with a stirred body can change; the
+    // others keep what they had.
     std::vector<StartEvent> FindStarts() {
+        std::vector<uint64_t> stirred;  // in key order, as `order` is
+        for (Body* b : order) {
+            b->stirred = b->stirred || (b->inWorld && b->dynamic && b->rb->getActivationState() != ISLAND_SLEEPING);
+            if (b->stirred) stirred.push_back(b->key);
+        }
+        auto isStirred = [&](uint64_t key) { return std::binary_search(stirred.begin(), stirred.end(), key); };
+
         std::vector<Touch> now;
         int count = dispatcher->getNumManifolds();
-        now.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
             const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
             int points = m->getNumContacts();
             if (points == 0) continue;
             auto* a = static_cast<Body*>(m->getBody0()->getUserPointer());
             auto* b = static_cast<Body*>(m->getBody1()->getUserPointer());
-            if (!a || !b || a == b) continue;
+            if (!a || !b || a == b || !(a->stirred || b->stirred)) continue;
             int best = 0;
             for (int p = 1; p < points; ++p)
                 if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
@@ -613,6 +624,9 @@ struct WorldImpl {
         }
         std::sort(now.begin(), now.end());
 
+        std::vector<PairKey> kept;  // pairs of still bodies, as they were
+        for (const PairKey& k : touching)
+            if (!isStirred(k.a) && !isStirred(k.b)) kept.push_back(k);
         std::vector<PairKey> next;
         std::vector<StartEvent> starts;
         next.reserve(now.size());
@@ -627,7 +641,8 @@ struct WorldImpl {
             next.push_back(key);
             if (!was) starts.push_back({t.bodyA->object->Ref(), t.bodyB->object->Ref(), t.point});
         }
-        touching.swap(next);
+        touching.clear();
+        std::merge(kept.begin(), kept.end(), next.begin(), next.end(), std::back_inserter(touching));
         contactsFresh = false;
         return starts;
     }
