@@ -1,0 +1,460 @@
+// Closed-form contacts for coin pairs; anything outside the handled cases goes to Bullet's own
+// convex algorithm on the same manifold. Geometry uses the full cylinder and box (implicit
+// dimensions plus margin), which is the surface Bullet collides.
+#include "engine/physics/CoinContact.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+
+namespace bt::physics {
+namespace {
+
+// cos(kCoinParallelDegrees), spelled out so it is a compile-time constant.
+constexpr btScalar kCosParallel = btScalar(0.99756405);
+// Depth differences below this do not matter to the solver.
+constexpr btScalar kDepthTol = btScalar(1e-4);
+// Rim points sit at body-fixed directions so the manifold matches them from tick to tick (and
+// warm-starts them); the exact deepest rim point replaces the nearest of them only when it is
+// deeper than all of them by more than this.
+constexpr btScalar kMissTol = btScalar(2e-3);
+// Four points 90 degrees apart miss the deepest rim point by at most r * sin(tilt) * (1 - cos 45).
+constexpr btScalar kSpread = btScalar(0.2929);
+
+struct Disc {
+    btVector3 c, axis, u, v;  // centre, axis, two body-fixed radial directions
+    btScalar r = 0, h = 0;    // radius, half height
+};
+
+struct Slab {
+    btVector3 c;
+    btVector3 axis[3];
+    btVector3 e;  // half extents
+};
+
+btScalar Sq(btScalar x) { return x * x; }
+
+// Half width of the disc's shadow on a line along unit n.
+btScalar Extent(const Disc& d, const btVector3& n) {
+    // The sine from the cross product keeps its precision for nearly parallel directions.
+    return d.h * std::abs(d.axis.dot(n)) + d.r * d.axis.cross(n).length();
+}
+
+bool ReadDisc(const btCollisionShape& s, const btTransform& t, Disc& d) {
+    const auto& cyl = static_cast<const btCylinderShape&>(s);
+    const int up = cyl.getUpAxis();
+    const btVector3 he = cyl.getHalfExtentsWithMargin();
+    const btScalar r1 = he[(up + 1) % 3], r2 = he[(up + 2) % 3];
+    // Elliptic cylinders are not coins.
+    if (!(r1 > 0) || !(he[up] > 0) || !(std::abs(r1 - r2) <= btScalar(1e-4) * r1)) return false;
+    const btMatrix3x3& m = t.getBasis();
+    d.c = t.getOrigin();
+    d.axis = m.getColumn(up);
+    d.u = m.getColumn((up + 1) % 3);
+    d.v = m.getColumn((up + 2) % 3);
+    d.r = r1;
+    d.h = he[up];
+    return std::isfinite(d.c.length2()) && std::isfinite(d.axis.length2());
+}
+
+bool ReadSlab(const btCollisionShape& s, const btTransform& t, Slab& b) {
+    const auto& box = static_cast<const btBoxShape&>(s);
+    b.c = t.getOrigin();
+    for (int i = 0; i < 3; ++i) b.axis[i] = t.getBasis().getColumn(i);
+    b.e = box.getHalfExtentsWithMargin();
+    return std::isfinite(b.c.length2()) && b.e.x() > 0 && b.e.y() > 0 && b.e.z() > 0;
+}
+
+// Collects candidate points; only those within the breaking threshold are kept.
+struct Builder {
+    CoinContacts out;
+    btScalar threshold;
+    void Add(const btVector3& normal, const btVector3& pointOnB, btScalar depth) {
+        if (!(depth <= threshold) || out.count == int(out.points.size())) return;
+        out.points[std::size_t(out.count++)] = {normal, pointOnB, depth};
+    }
+};
+
+// The same contacts with A and B exchanged.
+void Swap(CoinContacts& c) {
+    for (int i = 0; i < c.count; ++i) {
+        CoinContactPoint& p = c.points[std::size_t(i)];
+        p.pointOnB += p.normalOnB * p.depth;
+        p.normalOnB = -p.normalOnB;
+    }
+}
+
+// Four rim directions 90 degrees apart from body-fixed e1 (in the plane normal to axis); when
+// `deepest` (a unit direction in that plane) reaches more than kMissTol deeper than all four, it
+// replaces the nearest. depthOf maps a direction to its depth.
+template <class DepthOf>
+void RimDirections(const btVector3& e1, const btVector3& axis, const btVector3& deepest, bool hasDeepest,
+                   DepthOf depthOf, btVector3 (&dirs)[4], btScalar (&depths)[4]) {
+    const btVector3 e2 = axis.cross(e1);
+    dirs[0] = e1;
+    dirs[1] = e2;
+    dirs[2] = -e1;
+    dirs[3] = -e2;
+    btScalar least = std::numeric_limits<btScalar>::max();
+    for (int i = 0; i < 4; ++i) {
+        depths[i] = depthOf(dirs[i]);
+        least = std::min(least, depths[i]);
+    }
+    if (!hasDeepest) return;
+    const btScalar d = depthOf(deepest);
+    if (!(d < least - kMissTol)) return;
+    int nearest = 0;
+    for (int i = 1; i < 4; ++i)
+        if (dirs[i].dot(deepest) > dirs[nearest].dot(deepest)) nearest = i;
+    dirs[nearest] = deepest;
+    depths[nearest] = d;
+}
+
+CoinContacts Result(CoinContactCase kind) {
+    CoinContacts c;
+    c.kind = kind;
+    return c;
+}
+
+// Face of `ref` (the one whose outward normal is n, pointing toward `inc`) against the facing face
+// of `inc`. Points are reported with ref as B.
+CoinContacts FaceOnFace(const Disc& ref, const Disc& inc, const btVector3& n, btScalar threshold) {
+    Builder b{Result(CoinContactCase::FaceOnFace), threshold};
+    const btVector3 o = ref.c + n * ref.h;                                  // ref face centre
+    const btVector3 nI = inc.axis * (inc.axis.dot(n) >= 0 ? 1.0f : -1.0f);  // inc axis, away from ref
+    const btVector3 fc = inc.c - nI * inc.h;                                // centre of the inc face that faces ref
+    const btScalar nn = nI.dot(n);
+    // Height of the inc face's plane above a point x of the ref face's plane, along n.
+    auto height = [&](const btVector3& x) { return nI.dot(fc - x) / nn; };
+    const btVector3 rel = fc - o;
+    const btScalar cx = rel.dot(ref.u), cy = rel.dot(ref.v);
+    const btScalar dist = std::sqrt(cx * cx + cy * cy);
+    // Within the ref plane, the inc face is lowest along +tilt.
+    const btVector3 tilt = nI - n * nn;
+    const btScalar tiltLen = tilt.length();
+
+    if (dist + inc.r <= ref.r) {
+        // The inc face lies wholly over the ref face: its own rim points, exact on the tilted face.
+        const btVector3 w = n - nI * nn;  // within the inc face: the rim is lowest along -w
+        const btScalar wl = w.length();
+        btVector3 dirs[4];
+        btScalar depths[4];
+        RimDirections(
+            inc.u, nI, wl > 0 ? -w / wl : inc.u, wl * inc.r * kSpread > kMissTol,
+            [&](const btVector3& d) { return n.dot(fc + d * inc.r - o); }, dirs, depths);
+        for (int i = 0; i < 4; ++i) b.Add(n, fc + dirs[i] * inc.r - n * depths[i], depths[i]);
+        return b.out;
+    }
+    if (dist + ref.r <= inc.r) {
+        // The ref face lies wholly under the inc face: the ref rim, heights from the inc plane.
+        btVector3 dirs[4];
+        btScalar depths[4];
+        RimDirections(
+            ref.u, n, tiltLen > 0 ? tilt / tiltLen : ref.u, tiltLen * ref.r * kSpread > kMissTol,
+            [&](const btVector3& d) { return height(o + d * ref.r); }, dirs, depths);
+        for (int i = 0; i < 4; ++i) b.Add(n, o + dirs[i] * ref.r, depths[i]);
+        return b.out;
+    }
+    // A lens: both rim crossings and the middle of each arc, in the ref plane (the inc face's
+    // shadow is taken as a circle: off by at most r * (1 - cos tilt) sideways).
+    const btScalar ux = cx / dist, uy = cy / dist;
+    const btScalar a = (dist * dist + ref.r * ref.r - inc.r * inc.r) / (2 * dist);
+    const btScalar side = std::sqrt(std::max(btScalar(0), ref.r * ref.r - a * a));
+    btScalar q[4][2] = {{a * ux - side * uy, a * uy + side * ux},
+                        {ref.r * ux, ref.r * uy},
+                        {a * ux + side * uy, a * uy - side * ux},
+                        {(dist - inc.r) * ux, (dist - inc.r) * uy}};
+    btScalar depths[4];
+    btScalar deepest = std::numeric_limits<btScalar>::max();
+    auto at = [&](btScalar x, btScalar y) { return o + ref.u * x + ref.v * y; };
+    for (int i = 0; i < 4; ++i) {
+        depths[i] = height(at(q[i][0], q[i][1]));
+        deepest = std::min(deepest, depths[i]);
+    }
+    if (tiltLen * std::max(ref.r, inc.r) > kMissTol) {
+        // A tilted inc face may reach deepest inside an arc: take that point instead of the
+        // nearest of the four.
+        const btScalar gx = tilt.dot(ref.u) / tiltLen, gy = tilt.dot(ref.v) / tiltLen;
+        btScalar best[2] = {0, 0};
+        btScalar bestDepth = std::numeric_limits<btScalar>::max();
+        const btScalar cand[2][2] = {{ref.r * gx, ref.r * gy}, {cx + inc.r * gx, cy + inc.r * gy}};
+        const bool inside[2] = {Sq(cand[0][0] - cx) + Sq(cand[0][1] - cy) <= inc.r * inc.r,
+                                Sq(cand[1][0]) + Sq(cand[1][1]) <= ref.r * ref.r};
+        for (int i = 0; i < 2; ++i) {
+            if (!inside[i]) continue;
+            const btScalar d = height(at(cand[i][0], cand[i][1]));
+            if (d < bestDepth) {
+                bestDepth = d;
+                best[0] = cand[i][0];
+                best[1] = cand[i][1];
+            }
+        }
+        if (bestDepth < deepest - kMissTol) {
+            int nearest = 0;
+            btScalar nearestD2 = std::numeric_limits<btScalar>::max();
+            for (int i = 0; i < 4; ++i) {
+                const btScalar d2 = Sq(q[i][0] - best[0]) + Sq(q[i][1] - best[1]);
+                if (d2 < nearestD2) {
+                    nearestD2 = d2;
+                    nearest = i;
+                }
+            }
+            q[nearest][0] = best[0];
+            q[nearest][1] = best[1];
+            depths[nearest] = bestDepth;
+        }
+    }
+    for (int i = 0; i < 4; ++i) b.Add(n, at(q[i][0], q[i][1]), depths[i]);
+    return b.out;
+}
+
+// Coins side by side: B's rim wall against A's, at both ends of the height band they share. m is
+// the unit direction from B's axis toward A, across B's axis.
+CoinContacts RimOnRim(const Disc& A, const Disc& B, const btVector3& m, btScalar threshold) {
+    Builder b{Result(CoinContactCase::RimOnRim), threshold};
+    const btScalar cosAB = A.axis.dot(B.axis);
+    const btScalar s0 = B.axis.dot(A.c - B.c);
+    const btScalar halfA = A.h * std::abs(cosAB);
+    const btScalar ends[2] = {std::max(-B.h, s0 - halfA), std::min(B.h, s0 + halfA)};
+    for (btScalar z : ends) {
+        const btVector3 pB = B.c + B.axis * z + m * B.r;
+        const btScalar s = std::clamp((z - s0) / cosAB, -A.h, A.h);
+        const btVector3 v = pB - (A.c + A.axis * s);
+        const btScalar radial = (v - A.axis * v.dot(A.axis)).length();
+        b.Add(m, pB, radial - A.r);
+    }
+    return b.out;
+}
+
+CoinContacts CylinderCylinder(const Disc& A, const Disc& B, btScalar threshold) {
+    const btVector3 d = A.c - B.c;
+    const btScalar reach = std::sqrt(A.r * A.r + A.h * A.h) + std::sqrt(B.r * B.r + B.h * B.h) + threshold;
+    if (d.length2() > reach * reach) return Result(CoinContactCase::Apart);
+    if (std::abs(A.axis.dot(B.axis)) < kCosParallel) return Result(CoinContactCase::Fallback);
+
+    // Separating-axis gaps along each face normal and across B's axis.
+    const btVector3 nB = B.axis * (B.axis.dot(d) >= 0 ? 1.0f : -1.0f);  // from B toward A
+    const btVector3 nA = A.axis * (A.axis.dot(d) >= 0 ? -1.0f : 1.0f);  // from A toward B
+    const btScalar gapB = nB.dot(d) - B.h - Extent(A, nB);
+    const btScalar gapA = -nA.dot(d) - A.h - Extent(B, nA);
+    btVector3 lateral = d - B.axis * d.dot(B.axis);
+    const btScalar lateralLen = lateral.length();
+    btScalar gapSide = -(A.r + B.r);
+    btVector3 m(0, 0, 0);
+    if (lateralLen > btScalar(1e-6)) {
+        m = lateral / lateralLen;
+        gapSide = lateralLen - B.r - Extent(A, m);
+    }
+    const btScalar gapFace = std::max(gapA, gapB);
+    if (std::max(gapFace, gapSide) > threshold) return Result(CoinContactCase::Apart);
+
+    // A mode is trusted only when the other direction overlaps clearly more: otherwise the
+    // contact is edge on edge, or deep enough that the least-penetration choice is unclear.
+    const btScalar minH = std::min(A.h, B.h);
+    const btScalar minWidth = btScalar(0.5) * minH;
+    if (gapFace >= gapSide) {
+        if (gapFace < -minWidth || -gapSide < std::max(minWidth, -3 * gapFace))
+            return Result(CoinContactCase::Fallback);
+        if (gapB >= gapA) return FaceOnFace(B, A, nB, threshold);
+        CoinContacts c = FaceOnFace(A, B, nA, threshold);
+        Swap(c);
+        return c;
+    }
+    if (gapSide < -minWidth || -gapFace < std::max(minWidth, -3 * gapSide)) return Result(CoinContactCase::Fallback);
+    return RimOnRim(A, B, m, threshold);
+}
+
+CoinContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
+    const btVector3 d = A.c - B.c;
+    const btScalar reach = B.e.length() + std::sqrt(A.r * A.r + A.h * A.h) + threshold;
+    if (d.length2() > reach * reach) return Result(CoinContactCase::Apart);
+
+    btScalar p[3], rho[3], gap[3];
+    int best = 0;
+    for (int i = 0; i < 3; ++i) {
+        p[i] = B.axis[i].dot(d);
+        rho[i] = Extent(A, B.axis[i]);
+        gap[i] = std::abs(p[i]) - B.e[i] - rho[i];
+        if (gap[i] > gap[best]) best = i;
+    }
+    btScalar boxAlongAxis = 0;
+    for (int i = 0; i < 3; ++i) boxAlongAxis += B.e[i] * std::abs(A.axis.dot(B.axis[i]));
+    const btScalar gapAxis = std::abs(A.axis.dot(d)) - A.h - boxAlongAxis;
+    if (std::max(gap[best], gapAxis) > threshold) return Result(CoinContactCase::Apart);
+    // The coin's face against a box edge or corner, or pressed in too deep to be sure which face.
+    if (gapAxis > gap[best] + kDepthTol || gap[best] < -btScalar(0.5) * std::min(A.h, A.r))
+        return Result(CoinContactCase::Fallback);
+    // The coin's shadow must lie on the face: over an edge or corner Bullet answers.
+    for (int i = 0; i < 3; ++i)
+        if (i != best && std::abs(p[i]) + rho[i] > B.e[i]) return Result(CoinContactCase::Fallback);
+
+    const btVector3 n = B.axis[best] * (p[best] >= 0 ? 1.0f : -1.0f);
+    const btScalar plane = n.dot(B.c) + B.e[best];
+    const btScalar s = A.axis.dot(n);
+    const btVector3 aN = A.axis * (s >= 0 ? 1.0f : -1.0f);  // coin axis, away from the face
+    const btVector3 lower = A.c - aN * A.h, upper = A.c + aN * A.h;
+    const btVector3 w = n - aN * n.dot(aN);  // within the coin's faces: the rim is lowest along -w
+    const btScalar wl = w.length();
+    const CoinContactCase kind =
+        std::abs(s) >= btScalar(0.70710678) ? CoinContactCase::FaceOnBox : CoinContactCase::RimOnBox;
+    Builder b{Result(kind), threshold};
+    auto depthAt = [&](const btVector3& p) { return n.dot(p) - plane; };
+    if (wl < btScalar(0.25)) {
+        // Lying within about 15 degrees of the face: the lower rim at body-fixed directions.
+        btVector3 dirs[4];
+        btScalar depths[4];
+        RimDirections(
+            A.u, aN, wl > 0 ? -w / wl : A.u, wl * A.r * kSpread > kMissTol,
+            [&](const btVector3& d) { return depthAt(lower + d * A.r); }, dirs, depths);
+        for (int i = 0; i < 4; ++i) b.Add(n, lower + dirs[i] * A.r - n * depths[i], depths[i]);
+        return b.out;
+    }
+    // Tilted further or standing: the tilt direction is well defined. The lowest points of both
+    // rims and the lower rim across.
+    const btVector3 e1 = -w / wl;
+    const btVector3 e2 = aN.cross(e1);
+    const btVector3 cand[4] = {lower + e1 * A.r, upper + e1 * A.r, lower + e2 * A.r, lower - e2 * A.r};
+    for (const btVector3& p : cand) {
+        const btScalar depth = depthAt(p);
+        b.Add(n, p - n * depth, depth);
+    }
+    return b.out;
+}
+
+// Runs the coin contact when it applies and Bullet's convex algorithm (with the same solver as
+// Bullet's default configuration) when it does not, on one manifold.
+class CoinContactAlgorithm final : public btActivatingCollisionAlgorithm {
+public:
+    CoinContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                         const btCollisionObjectWrapper* w1, bool swapped, btConvexPenetrationDepthSolver* solver)
+        : btActivatingCollisionAlgorithm(ci, w0, w1), manifold_(ci.m_manifold), solver_(solver), swapped_(swapped) {}
+
+    ~CoinContactAlgorithm() override {
+        if (fallback_) {
+            fallback_->~btConvexConvexAlgorithm();
+            m_dispatcher->freeCollisionAlgorithm(fallback_);
+        }
+        if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override {
+        EnsureManifold(w0->getCollisionObject(), w1->getCollisionObject());
+        out->setPersistentManifold(manifold_);
+        const btScalar threshold = manifold_->getContactBreakingThreshold();
+        CoinContacts c;
+        if (swapped_) {
+            c = ComputeCoinContacts(*w1->getCollisionShape(), w1->getWorldTransform(), *w0->getCollisionShape(),
+                                    w0->getWorldTransform(), threshold);
+            Swap(c);
+        } else {
+            c = ComputeCoinContacts(*w0->getCollisionShape(), w0->getWorldTransform(), *w1->getCollisionShape(),
+                                    w1->getWorldTransform(), threshold);
+        }
+        if (c.kind == CoinContactCase::Fallback) {
+            Fallback(w0, w1)->processCollision(w0, w1, info, out);
+        } else {
+            for (int i = 0; i < c.count; ++i) {
+                const CoinContactPoint& p = c.points[std::size_t(i)];
+                out->addContactPoint(p.normalOnB, p.pointOnB, p.depth);
+            }
+        }
+        if (ownManifold_) out->refreshContactPoints();
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject* b0, btCollisionObject* b1, const btDispatcherInfo& info,
+                                   btManifoldResult* out) override {
+        EnsureManifold(b0, b1);
+        return Fallback(nullptr, nullptr)->calculateTimeOfImpact(b0, b1, info, out);
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
+    }
+
+private:
+    void EnsureManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+        if (manifold_) return;
+        manifold_ = m_dispatcher->getNewManifold(b0, b1);
+        ownManifold_ = true;
+    }
+
+    // Made on first need: most coin pairs never fall back. The wrappers only pass through to
+    // Bullet's base class, which ignores them.
+    btConvexConvexAlgorithm* Fallback(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
+        if (!fallback_) {
+            btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
+            ci.m_manifold = manifold_;
+            void* mem = m_dispatcher->allocateCollisionAlgorithm(int(sizeof(btConvexConvexAlgorithm)));
+            // Bullet's default configuration: no perturbation, three points before it would.
+            fallback_ = new (mem) btConvexConvexAlgorithm(manifold_, ci, w0, w1, solver_, 0, 3);
+        }
+        return fallback_;
+    }
+
+    btPersistentManifold* manifold_;
+    btConvexPenetrationDepthSolver* solver_;
+    btConvexConvexAlgorithm* fallback_ = nullptr;
+    bool ownManifold_ = false;
+    bool swapped_;
+};
+
+struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+    CreateFunc(bool swapped, btConvexPenetrationDepthSolver* solver) : solver(solver) { m_swapped = swapped; }
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* w0,
+                                                   const btCollisionObjectWrapper* w1) override {
+        void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(int(sizeof(CoinContactAlgorithm)));
+        return new (mem) CoinContactAlgorithm(ci, w0, w1, m_swapped, solver);
+    }
+    btConvexPenetrationDepthSolver* solver;
+};
+
+struct Registry {
+    btGjkEpaPenetrationDepthSolver solver;
+    CreateFunc straight{false, &solver};
+    CreateFunc mirrored{true, &solver};
+};
+
+Registry& Funcs() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+CoinContacts ComputeCoinContacts(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
+                                 const btTransform& tb, btScalar breakingThreshold) {
+    const int typeA = a.getShapeType(), typeB = b.getShapeType();
+    Disc da, db;
+    Slab box;
+    if (typeA == CYLINDER_SHAPE_PROXYTYPE && typeB == CYLINDER_SHAPE_PROXYTYPE) {
+        if (!ReadDisc(a, ta, da) || !ReadDisc(b, tb, db)) return {};
+        return CylinderCylinder(da, db, breakingThreshold);
+    }
+    if (typeA == CYLINDER_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE) {
+        if (!ReadDisc(a, ta, da) || !ReadSlab(b, tb, box)) return {};
+        return CylinderBox(da, box, breakingThreshold);
+    }
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == CYLINDER_SHAPE_PROXYTYPE) {
+        if (!ReadSlab(a, ta, box) || !ReadDisc(b, tb, db)) return {};
+        CoinContacts c = CylinderBox(db, box, breakingThreshold);
+        Swap(c);
+        return c;
+    }
+    return {};
+}
+
+void RegisterCoinContacts(btCollisionDispatcher& dispatcher) {
+    Registry& r = Funcs();
+    dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &r.straight);
+    dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &r.straight);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &r.mirrored);
+}
+
+}  // namespace bt::physics
