@@ -260,6 +260,31 @@ TEST_P(CoinPair, AgreesWithBulletAndLiesOnBothSurfaces) {
 INSTANTIATE_TEST_SUITE_P(Poses, CoinPair, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<PairCase>& i) { return std::string(i.param.name); });
 
+// Inside a compound, the child pair uses the child's world pose (not the body's own).
+TEST(CoinContact, WorksAsACompoundChild) {
+    const auto coin = Make(Shape::CoinZ), top = Make(Shape::CoinZ);
+    const btTransform local(btQuaternion::getIdentity(), btVector3(0.3f, 0.2f, 0));
+    for (bool compoundFirst : {false, true}) {
+        SCOPED_TRACE(compoundFirst ? "compound first" : "coin first");
+        btCompoundShape compound;
+        compound.addChildShape(local, coin.get());
+        const btTransform body(Flat(Shape::CoinZ), btVector3(0, 0, 0));
+        const btTransform child = body * local;
+        const btTransform ta(Flat(Shape::CoinZ), child.getOrigin() + btVector3(0.2f, 2 * kH - 0.002f, 0));
+        const Detection plain = Detect(*top, ta, compound, body, false, compoundFirst);
+        const Detection wired = Detect(*top, ta, compound, body, true, compoundFirst);
+        const CoinContacts mine = ComputeCoinContacts(*top, ta, *coin, child, plain.threshold);
+        ASSERT_EQ(mine.kind, CoinContactCase::FaceOnFace);
+        ASSERT_EQ(plain.points.size(), 1u);
+        ASSERT_EQ(int(wired.points.size()), mine.count);
+        EXPECT_NEAR(Deepest(wired.points), plain.points[0].depth, 1e-4f);
+        for (const auto& p : wired.points) {
+            EXPECT_GT(p.normalOnB.dot(plain.points[0].normalOnB), 0.9995f);
+            EXPECT_NEAR(SignedDistance(*coin, child, p.pointOnB), 0, 2e-3f);
+        }
+    }
+}
+
 // A plain Bullet world of coins on a floor box, at the game's step and solver settings.
 class CoinWorld {
 public:
