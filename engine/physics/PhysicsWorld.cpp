@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/CoinContact.h"
 #include "engine/physics/Resting.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -105,6 +106,7 @@ struct WorldImpl {
         : owner(owner), scene(scene), settings(settings) {
         config = std::make_unique<btDefaultCollisionConfiguration>();
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+        RegisterCoinContacts(*dispatcher);  // coin on coin and coin on box without GJK
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
         world =
