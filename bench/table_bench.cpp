@@ -5,6 +5,7 @@
 // then 20 game seconds for the plate to push off what the table cannot hold and for the rest to
 // come to rest. "Busy" is the first two seconds after the drop, every coin falling or sliding.
 // Each reports the coins on the table and how many were awake.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -116,9 +117,11 @@ void BM_AutoplaySpeedUp(benchmark::State& state) {
         o.autoplay = static_cast<double>(state.range(0));
         std::ostringstream out, err;
         const auto start = std::chrono::steady_clock::now();
-        runner::RunHeadless(o, out, err);
+        runner::RunSummary summary;
+        runner::RunHeadless(o, out, err, &summary);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["x_real_time"] = o.seconds / wall;
+        state.counters["ms_per_frame"] = 1000.0 * wall / static_cast<double>(std::max<uint64_t>(1, summary.frames));
     }
     std::filesystem::remove_all(dir);
 }

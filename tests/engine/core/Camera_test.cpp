@@ -149,9 +149,15 @@ TEST_F(CameraTest, MainCameraPrefersTheTaggedEnabledOne) {
     first.gameObject().SetActive(false);
     EXPECT_EQ(Camera::Main(bare.scene), nullptr);
 
+    first.SetScreenSize(50, 50);
     Camera::SetScreenSizeAll(bare.scene, 300, 200);
-    EXPECT_EQ(first.PixelWidth(), 300) << "inactive cameras get the size too";
+    EXPECT_EQ(first.PixelWidth(), 300) << "inactive cameras get the size too, over their own";
     EXPECT_EQ(tagged.PixelHeight(), 200);
+    Camera& later = bare.scene.CreateObject("later").AddComponent<Camera>();
+    EXPECT_EQ(later.PixelWidth(), 300) << "a camera made afterwards follows the screen";
+    EXPECT_FLOAT_EQ(later.Aspect(), 1.5f);
+    later.SetScreenSize(100, 400);
+    EXPECT_FLOAT_EQ(later.Aspect(), 0.25f) << "its own size wins until the screen changes";
 }
 
 }  // namespace

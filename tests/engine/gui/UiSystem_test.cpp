@@ -136,6 +136,19 @@ TEST_F(UiSystemTest, ButtonsThatDoNotTakePartAreSkipped) {
     }
 }
 
+TEST_F(UiSystemTest, AButtonShownUnderAStillPointerTakesItsPress) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    const glm::vec2 p{150, 150};
+    Pointer(false, false, false, p);
+    EXPECT_FALSE(ui.PointerOverUi());
+    MakeButton("A", canvas, {{100, 100}, {200, 200}});
+    Pointer(false, false, false, p);  // the pointer has not moved
+    Tap(p);
+    EXPECT_TRUE(ui.PointerOverUi());
+    EXPECT_TRUE(ui.ConsumedThisFrame());
+    EXPECT_THAT(clicks, ElementsAre("A"));
+}
+
 TEST_F(UiSystemTest, ClickNeedsDownAndUpOnTheSameButton) {
     GameObject& canvas = MakeCanvas("Canvas");
     MakeButton("A", canvas, {{100, 100}, {200, 200}});
