@@ -25,8 +25,10 @@ struct Member {
     Pose local;
     bool trigger = false;
     GameObject* parent = nullptr;  // the collider object's parent when built: a new one may mean a new body
+    bool raycastOnly = false;
     bool operator==(const Member& o) const {
-        return collider == o.collider && key == o.key && local == o.local && trigger == o.trigger && parent == o.parent;
+        return collider == o.collider && key == o.key && local == o.local && trigger == o.trigger &&
+               parent == o.parent && raycastOnly == o.raycastOnly;
     }
 };
 

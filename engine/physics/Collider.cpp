@@ -20,7 +20,11 @@ using physics::ToGlm;
 Collider::Collider() = default;
 
 Collider::Collider(const Collider& other)
-    : Component(other), isTrigger(other.isTrigger), friction(other.friction), restitution(other.restitution) {}
+    : Component(other),
+      isTrigger(other.isTrigger),
+      raycastOnly(other.raycastOnly),
+      friction(other.friction),
+      restitution(other.restitution) {}
 
 Collider::~Collider() {
     if (world_) world_->Remove(*this);

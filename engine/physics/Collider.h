@@ -55,6 +55,7 @@ public:
     ~Collider() override;
 
     bool isTrigger = false;            // reports contacts, never pushes nor is pushed
+    bool raycastOnly = false;          // found by rays only: touches nothing and reports nothing
     std::optional<float> friction;     // overrides the body's friction when set
     std::optional<float> restitution;  // overrides the body's bounciness when set
 

@@ -205,7 +205,7 @@ struct WorldImpl {
             Plan& p = plans[key];
             p.key = key;
             p.object = &c->gameObject();
-            p.members.push_back({c, c->builtKey_, Pose{}, c->isTrigger, c->gameObject().Parent()});
+            p.members.push_back({c, c->builtKey_, Pose{}, c->isTrigger, c->gameObject().Parent(), c->raycastOnly});
             p.trigger = c->isTrigger;
             p.solid = !c->isTrigger;
         };
@@ -224,8 +224,8 @@ struct WorldImpl {
             } else if (c->isTrigger) {
                 triggersOnBodies.emplace_back(key, c);
             } else {
-                plan->second.members.push_back(
-                    {c, c->builtKey_, LocalPose(*c, *plan->second.object), false, c->gameObject().Parent()});
+                plan->second.members.push_back({c, c->builtKey_, LocalPose(*c, *plan->second.object), false,
+                                                c->gameObject().Parent(), c->raycastOnly});
                 plan->second.solid = true;
             }
         }
@@ -236,7 +236,8 @@ struct WorldImpl {
             if (p.solid) {
                 alone(key, c);
             } else {
-                p.members.push_back({c, c->builtKey_, LocalPose(*c, *p.object), true, c->gameObject().Parent()});
+                p.members.push_back(
+                    {c, c->builtKey_, LocalPose(*c, *p.object), true, c->gameObject().Parent(), c->raycastOnly});
                 p.trigger = true;
             }
         }
@@ -349,7 +350,12 @@ struct WorldImpl {
             }
         }
         if (ok) {
-            world->addRigidBody(b.rb.get());
+            const bool raysOnly =
+                std::all_of(b.members.begin(), b.members.end(), [](const Member& m) { return m.raycastOnly; });
+            if (raysOnly)
+                world->addRigidBody(b.rb.get(), btBroadphaseProxy::StaticFilter, 0);  // pairs with nothing
+            else
+                world->addRigidBody(b.rb.get());
             b.inWorld = true;
             if (!b.dynamic) b.rb->forceActivationState(ISLAND_SLEEPING);
         } else if (b.dynamic) {
@@ -527,6 +533,7 @@ struct WorldImpl {
             for (const Member& m : b->members) {
                 const Collider& c = *m.collider;
                 if (c.isTrigger != m.trigger || c.gameObject().Parent() != m.parent) return true;
+                if (c.raycastOnly != m.raycastOnly) return true;
                 if (!(c.CurrentKey() == m.key)) return true;
                 if (b->rigidbody && !(LocalPose(c, *b->object) == m.local)) return true;
             }

@@ -50,7 +50,7 @@ struct PhysicsSettings {
     float restLinearSpeed = 0.15f;    // a body slower than this (units/s) and
     float restAngularSpeed = 0.3f;    // turning slower than this (rad/s)
     float restSeconds = 0.75f;        // for this long rests on its own, whatever its neighbours do (0: never)
-    int restWakeLinks = 3;            // a moving body thaws resting ones this many touching links deep at once
+    int restWakeLinks = 8;            // a moving body thaws resting ones this many touching links deep at once
                                       // (a gliding kinematic one: all that touch in a chain)
 };
 

@@ -207,6 +207,7 @@ void BuildMainGameScene(App& app, Scene& scene) {
     tapZone.AddComponentWith<BoxCollider>([&](BoxCollider& c) {
         c.size = {2 * kBedHalfWidth - 1.0f, 0.02f, tapBack - tapFront};
         c.isTrigger = true;
+        c.raycastOnly = true;  // coins fall through it all the time; only taps look for it
     });
     tapZone.AddComponentWith<MeshRenderer>([&](MeshRenderer& r) {
         r.size = {2 * kBedHalfWidth - 1.0f, 0.02f, tapBack - tapFront};

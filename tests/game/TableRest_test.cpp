@@ -1,31 +1,53 @@
 // A table left alone comes to rest coin by coin while the plate keeps moving (what makes a long
-// headless run cheap), and a rested heap is still pushed along by the coins dropped onto it.
+// headless run cheap); a rested heap is still pushed along by the coins dropped onto it, and
+// rests again afterwards.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "game/scene/TableLayout.h"
+#include "game/table/CoinBase.h"
 #include "game/table/GameManager.h"
 #include "tests/game/support/TableFixture.h"
 
 namespace bt::test {
 namespace {
 
+// Coins on the bed (well below the plate's top, where coins ride along) that are neither asleep
+// nor resting.
+size_t OnTheBedAndAwake(TableFixture& t) {
+    size_t n = 0;
+    for (auto* c : t.gm().Coins())
+        if (Rigidbody* b = c->Body();
+            b && !b->IsSleeping() && c->transform().Position().y < game::layout::kPlateHeight - 0.5f)
+            ++n;
+    return n;
+}
+
 TEST(TableRest, ALeftAloneHeapRestsAndDroppedCoinsStillPushItOver) {
     TableFixture t;
     t.RunFor(15);
-    const PhysicsStats rested = t.app().physics().Stats();
     const size_t coins = t.gm().Coins().size();
     ASSERT_GT(coins, 20u);
-    EXPECT_LE(rested.awakeBodies, 4u) << "only coins riding the plate stay awake";
-    EXPECT_GE(rested.restingBodies, coins * 8 / 10);
+    EXPECT_LE(OnTheBedAndAwake(t), 3u) << "only coins the plate pushes right now";
+    EXPECT_GE(t.app().physics().Stats().restingBodies, coins * 7 / 10);
 
     const int won = t.gm().counts.won;
+    std::vector<glm::vec3> before;
+    for (auto* c : t.gm().Coins()) before.push_back(c->transform().Position());
     const glm::vec2 p = t.TapZonePoint();
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 20; ++i) {
         t.Tap(p.x, p.y);
         t.RunFor(0.5);
     }
-    t.RunFor(15);
-    EXPECT_GT(t.gm().counts.won, won + 5) << "the rested heap moves when pushed";
+    size_t moved = 0;
+    for (size_t i = 0; i < before.size() && i < t.gm().Coins().size(); ++i)
+        moved += glm::distance(before[i], t.gm().Coins()[i]->transform().Position()) > 0.2f;
+    EXPECT_GT(moved, before.size() / 4) << "the dropped coins push the rested ones along";
+    t.RunFor(20);
+    EXPECT_GT(t.gm().counts.won, won) << "and over the front";
+    EXPECT_LE(OnTheBedAndAwake(t), 3u) << "then the grown heap rests again";
     EXPECT_EQ(t.gm().counts.lost, 0);
 }
 

@@ -232,6 +232,25 @@ TEST_F(PhysicsTest, ABodyOfTriggersFallsThroughWhatItReports) {
     EXPECT_EQ(hits, (Events{"floor<sensor", "sensor<floor"}));
 }
 
+TEST_F(PhysicsTest, ARaycastOnlyColliderIsFoundByRaysAndTouchedByNothing) {
+    Floor();
+    GameObject& zone = Box("zone", {0, 1, 0}, {6, 0.02f, 6}, /*trigger=*/true);
+    zone.GetComponent<BoxCollider>()->raycastOnly = true;
+    GameObject& wall = Box("wall", {0, 2, 3}, {6, 4, 0.5f});
+    wall.GetComponent<BoxCollider>()->raycastOnly = true;
+    GameObject& coin = Coin("coin", {0, 2, 0});
+    GameObject& slider = Coin("slider", {0, kThickness * 0.5f + 0.005f, 1});
+    slider.GetComponent<Rigidbody>()->SetVelocity({0, 0, 8});
+    Frames(90);
+    EXPECT_NEAR(coin.transform().Position().y, kThickness * 0.5f, 0.01f) << "fell through the zone";
+    EXPECT_GT(slider.transform().Position().z, 3.5f) << "slid through the wall";
+    EXPECT_EQ(hits, (Events{"floor<slider", "slider<floor", "floor<coin", "coin<floor"}))
+        << "neither the zone nor the wall touched anything";
+    auto hit = world.Raycast({{0, 5, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().name, "zone");
+}
+
 TEST(ColliderBounds, FollowTheTransformScaleAndAxis) {
     test::BareScene s;
     GameObject& parent = s.scene.CreateObject("parent");
