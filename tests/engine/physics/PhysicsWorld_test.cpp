@@ -38,6 +38,24 @@ public:
     }
 };
 
+// A coin as the game builds it: a thin cylinder along local z on an object turned to lie flat.
+GameObject& MakeCoin(Scene& scene, const std::string& name, glm::vec3 position, GameObject* parent = nullptr) {
+    GameObject& o = scene.CreateObject(name, parent);
+    o.transform().localPosition = position;
+    o.transform().SetLocalEulerAngles({-90, 0, 0});
+    o.AddComponentWith<CylinderCollider>([](CylinderCollider& c) {
+        c.radius = kRadius;
+        c.height = kThickness;
+        c.axis = 2;
+    });
+    o.AddComponentWith<Rigidbody>([](Rigidbody& b) {
+        b.friction = 0.45f;
+        b.angularDamping = 0.3f;
+        b.useCcd = true;
+    });
+    return o;
+}
+
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() { s.scene.SetPhysics(&world); }
@@ -70,21 +88,8 @@ protected:
     // A floor whose top face is at y = 0.
     GameObject& Floor(float thickness = 2.0f) { return Box("floor", {0, -thickness * 0.5f, 0}, {40, thickness, 40}); }
 
-    // A coin as the game builds it: a thin cylinder along local z on an object turned to lie flat.
     GameObject& Coin(const std::string& name, glm::vec3 position, GameObject* parent = nullptr) {
-        GameObject& o = s.scene.CreateObject(name, parent);
-        o.transform().localPosition = position;
-        o.transform().SetLocalEulerAngles({-90, 0, 0});
-        o.AddComponentWith<CylinderCollider>([](CylinderCollider& c) {
-            c.radius = kRadius;
-            c.height = kThickness;
-            c.axis = 2;
-        });
-        o.AddComponentWith<Rigidbody>([](Rigidbody& b) {
-            b.friction = 0.45f;
-            b.angularDamping = 0.3f;
-            b.useCcd = true;
-        });
+        GameObject& o = MakeCoin(s.scene, name, position, parent);
         Listen(o);
         return o;
     }
@@ -384,18 +389,7 @@ TEST(PhysicsResting, RestingCoinsMoveWhenStruckMovedOrLeftUnsupported) {
         GameObject& floor = scene.scene.CreateObject("floor");
         floor.transform().localPosition = {0, -1, 0};
         floor.AddComponentWith<BoxCollider>([](BoxCollider& b) { b.size = {40, 2, 40}; });
-        auto coin = [&](const char* name, glm::vec3 p) -> GameObject& {
-            GameObject& o = scene.scene.CreateObject(name);
-            o.transform().localPosition = p;
-            o.transform().SetLocalEulerAngles({-90, 0, 0});
-            o.AddComponentWith<CylinderCollider>([](CylinderCollider& b) {
-                b.radius = kRadius;
-                b.height = kThickness;
-                b.axis = 2;
-            });
-            o.AddComponentWith<Rigidbody>([](Rigidbody& b) { b.useCcd = true; });
-            return o;
-        };
+        auto coin = [&](const char* name, glm::vec3 p) -> GameObject& { return MakeCoin(scene.scene, name, p); };
         GameObject& bottom = coin("bottom", {0, kThickness * 0.5f + 0.005f, 0});
         // Half over the edge of the one below: it tips off once that one is gone.
         GameObject& top = coin("top", {0.55f, kThickness * 1.5f + 0.01f, 0});
