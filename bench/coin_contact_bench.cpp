@@ -34,21 +34,8 @@ PairPose Pose(int which) {
         case 2:                                                                                 // flat on the bed
             return {1, btTransform(Flat(0.3f), btVector3(1, 0.5f + kH - 0.002f, 2)),
                     btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0))};
-        case 3:  // standing against a wall
+        default:  // standing against a wall
             return {2, btTransform(btQuaternion::getIdentity(), btVector3(0.5f + kR - 0.002f, 0, 1)),
-                    btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0))};
-        case 4:  // flat, hanging over the bed's edge
-            return {1, btTransform(Flat(0.3f), btVector3(4.6f, 0.5f + kH - 0.002f, 1)),
-                    btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0))};
-        case 5: {  // leaning 10 degrees on a coin's face
-            const btScalar tilt = 10 * kPi / 180;
-            return {0,
-                    btTransform(btQuaternion(btVector3(0, 0, 1), tilt) * Flat(0.3f),
-                                btVector3(0.3f, kH - 0.002f + kH * std::cos(tilt) + kR * std::sin(tilt), 0.1f)),
-                    bottom};
-        }
-        default:  // lying with its rim on a wall whose bottom edge cuts the rim line
-            return {2, btTransform(Flat(0.3f), btVector3(0.5f + kR - 0.002f, -3 + 0.05f, 1)),
                     btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0))};
     }
 }
@@ -94,11 +81,11 @@ void BM_CoinContactMath(benchmark::State& state) {
     state.counters["points"] = double(c.count);
     state.counters["kind"] = double(int(c.kind));
 }
-BENCHMARK(BM_CoinContactMath)->ArgName("pose")->DenseRange(0, 6)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_CoinContactMath)->ArgName("pose")->DenseRange(0, 3)->Unit(benchmark::kNanosecond);
 
 BENCHMARK(BM_CoinPairContact)
     ->ArgNames({"pose", "coin"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kNanosecond);
 
 // 100 coins on a bed boxed in by walls; the bed sways a little so the pile never sleeps.
