@@ -15,30 +15,26 @@
 namespace bt::physics {
 namespace {
 
-// cos and sin of kCoinParallelDegrees, spelled out so they are compile-time constants.
+// cos(kCoinParallelDegrees), spelled out so it is a compile-time constant.
 constexpr btScalar kCosParallel = btScalar(0.99756405);
-constexpr btScalar kSinParallel = btScalar(0.06975647);
 // Depth differences below this do not matter to the solver.
 constexpr btScalar kDepthTol = btScalar(1e-4);
 // Rim points sit at body-fixed directions so the manifold matches them from tick to tick (and
 // warm-starts them); the exact deepest rim point replaces the nearest of them only when it is
 // deeper than all of them by more than this.
 constexpr btScalar kMissTol = btScalar(2e-3);
-// Points on a face's edge count as on the face within this.
-constexpr btScalar kEdgeTol = btScalar(1e-5);
 // Four points 90 degrees apart miss the deepest rim point by at most r * sin(tilt) * (1 - cos 45).
 constexpr btScalar kSpread = btScalar(0.2929);
 
 struct Disc {
-    btVector3 c, axis, u, v;           // centre, axis, two body-fixed radial directions
-    btScalar r = 0, h = 0, margin = 0;  // radius, half height, how far Bullet rounds the rims
+    btVector3 c, axis, u, v;  // centre, axis, two body-fixed radial directions
+    btScalar r = 0, h = 0;    // radius, half height
 };
 
 struct Slab {
     btVector3 c;
     btVector3 axis[3];
     btVector3 e;  // half extents
-    btScalar margin = 0;  // how far Bullet rounds the edges
 };
 
 btScalar Sq(btScalar x) { return x * x; }
@@ -63,7 +59,6 @@ bool ReadDisc(const btCollisionShape& s, const btTransform& t, Disc& d) {
     d.v = m.getColumn((up + 2) % 3);
     d.r = r1;
     d.h = he[up];
-    d.margin = cyl.getMargin();
     return std::isfinite(d.c.length2()) && std::isfinite(d.axis.length2());
 }
 
@@ -72,7 +67,6 @@ bool ReadSlab(const btCollisionShape& s, const btTransform& t, Slab& b) {
     b.c = t.getOrigin();
     for (int i = 0; i < 3; ++i) b.axis[i] = t.getBasis().getColumn(i);
     b.e = box.getHalfExtentsWithMargin();
-    b.margin = box.getMargin();
     return std::isfinite(b.c.length2()) && b.e.x() > 0 && b.e.y() > 0 && b.e.z() > 0;
 }
 
@@ -125,41 +119,6 @@ CoinContacts Result(CoinContactCase kind) {
     CoinContacts c;
     c.kind = kind;
     return c;
-}
-
-// Adds up to four of the candidate points on B (those within the threshold): the deepest, the one
-// farthest from it, then each time the one farthest from those already taken, skipping any within
-// the threshold of one taken (the manifold would merge them). Ties go to the earlier candidate, so
-// the choice is the same every tick for the same pose.
-template <int N>
-void AddSpread(Builder& b, const btVector3& normal, const btVector3 (&onB)[N], const btScalar (&depth)[N], int count) {
-    bool taken[N] = {};
-    int left = 0;
-    for (int i = 0; i < count; ++i) {
-        taken[i] = !(depth[i] <= b.threshold);
-        left += taken[i] ? 0 : 1;
-    }
-    btVector3 chosen[4];
-    for (int k = 0; k < 4 && left > 0; ++k, --left) {
-        int pick = -1;
-        btScalar score = 0;
-        for (int i = 0; i < count; ++i) {
-            if (taken[i]) continue;
-            btScalar s = -depth[i];
-            if (k > 0) {
-                s = std::numeric_limits<btScalar>::max();
-                for (int j = 0; j < k; ++j) s = std::min(s, (onB[i] - chosen[j]).length2());
-            }
-            if (pick < 0 || s > score) {
-                pick = i;
-                score = s;
-            }
-        }
-        if (k > 0 && !(score > b.threshold * b.threshold)) break;
-        taken[pick] = true;
-        chosen[k] = onB[pick];
-        b.Add(normal, onB[pick], depth[pick]);
-    }
 }
 
 // Face of `ref` (the one whose outward normal is n, pointing toward `inc`) against the facing face
@@ -272,51 +231,11 @@ CoinContacts RimOnRim(const Disc& A, const Disc& B, const btVector3& m, btScalar
     return b.out;
 }
 
-// A coin (`rim`) leaning on the face of `face` (outward normal n, toward rim), the face's gap
-// gapFace the widest of the separating gaps: the lowest points of the leaning coin's two rims
-// against the face's plane, where they lie over the face. Points with face as B. Bullet answers
-// when the lowest point is near the face's rim (rim on rim) or the gaps are too close to choose.
-CoinContacts RimOnFace(const Disc& rim, const Disc& face, const btVector3& n, btScalar gapFace, btScalar gapOther,
-                       btScalar threshold) {
-    const btScalar minWidth = btScalar(0.5) * std::min(rim.h, face.h);
-    if (gapFace < -minWidth || -gapOther < std::max(minWidth, -3 * gapFace)) return Result(CoinContactCase::Fallback);
-    const btVector3 aN = rim.axis * (rim.axis.dot(n) >= 0 ? 1.0f : -1.0f);  // away from the face
-    const btVector3 w = n - aN * n.dot(aN);  // length at least the sine of the parallel limit
-    const btVector3 e1 = -w / w.length();
-    const btVector3 low[2] = {rim.c - aN * rim.h + e1 * rim.r, rim.c + aN * rim.h + e1 * rim.r};
-    const btScalar plane = n.dot(face.c) + face.h;
-    auto offAxis = [&](const btVector3& x) {
-        const btVector3 r = x - face.c;
-        return (r - face.axis * r.dot(face.axis)).length();
-    };
-    const btScalar depth0 = n.dot(low[0]) - plane;
-    if (offAxis(low[0]) > face.r - std::max({face.margin, minWidth, -3 * depth0}))
-        return Result(CoinContactCase::Fallback);
-    Builder b{Result(CoinContactCase::RimOnFace), threshold};
-    b.Add(n, low[0] - n * depth0, depth0);
-    if (offAxis(low[1]) <= face.r) {
-        const btScalar depth1 = n.dot(low[1]) - plane;
-        b.Add(n, low[1] - n * depth1, depth1);
-    }
-    return b.out;
-}
-
 CoinContacts CylinderCylinder(const Disc& A, const Disc& B, btScalar threshold) {
     const btVector3 d = A.c - B.c;
     const btScalar reach = std::sqrt(A.r * A.r + A.h * A.h) + std::sqrt(B.r * B.r + B.h * B.h) + threshold;
     if (d.length2() > reach * reach) return Result(CoinContactCase::Apart);
-    if (std::abs(A.axis.dot(B.axis)) < kCosParallel) {
-        // Tilted: a rim on a face, along the face normal that separates most.
-        const btVector3 nB = B.axis * (B.axis.dot(d) >= 0 ? 1.0f : -1.0f);
-        const btVector3 nA = A.axis * (A.axis.dot(d) >= 0 ? -1.0f : 1.0f);
-        const btScalar gapB = nB.dot(d) - B.h - Extent(A, nB);
-        const btScalar gapA = -nA.dot(d) - A.h - Extent(B, nA);
-        if (std::max(gapA, gapB) > threshold) return Result(CoinContactCase::Apart);
-        if (gapB >= gapA) return RimOnFace(A, B, nB, gapB, gapA, threshold);
-        CoinContacts c = RimOnFace(B, A, nA, gapA, gapB, threshold);
-        Swap(c);
-        return c;
-    }
+    if (std::abs(A.axis.dot(B.axis)) < kCosParallel) return Result(CoinContactCase::Fallback);
 
     // Separating-axis gaps along each face normal and across B's axis.
     const btVector3 nB = B.axis * (B.axis.dot(d) >= 0 ? 1.0f : -1.0f);  // from B toward A
@@ -350,95 +269,6 @@ CoinContacts CylinderCylinder(const Disc& A, const Disc& B, btScalar threshold) 
     return RimOnRim(A, B, m, threshold);
 }
 
-// A coin whose shadow on the box face (outward normal n, axis `best`) reaches past the face's
-// rectangle, lying parallel to the face (over the front edge of the bed or the plate) or standing
-// square to it (its rim line across the face's edge). The contact is the part of the coin's lower
-// face, or of its rim line, inside the rectangle: the points there and where the edges cut it.
-// Bullet answers when the coin's deepest part is not clearly on the face (tilted about the edge,
-// or too near it: Bullet rounds its edges by the margin) and for every pose between.
-CoinContacts ClippedOnFace(const Disc& A, const Slab& B, int best, const btVector3& n, btScalar plane,
-                           const btVector3& aN, CoinContactCase kind, btScalar threshold) {
-    const int ia = (best + 1) % 3, ib = (best + 2) % 3;
-    const btScalar s = std::abs(aN.dot(n));
-    const btVector3 lower = A.c - aN * A.h, upper = A.c + aN * A.h;
-    const btVector3 w = n - aN * n.dot(aN);  // within the coin's faces: the rim is lowest along -w
-    const btScalar wl = w.length();
-    auto depthAt = [&](const btVector3& x) { return n.dot(x) - plane; };
-    // How far x lies inside the rectangle, seen along n; negative outside.
-    auto inside = [&](const btVector3& x) {
-        const btVector3 r = x - B.c;
-        return std::min(B.e[ia] - std::abs(B.axis[ia].dot(r)), B.e[ib] - std::abs(B.axis[ib].dot(r)));
-    };
-    constexpr int kMax = 16;
-    btVector3 onA[kMax];
-    int count = 0;
-    auto add = [&](const btVector3& x) {
-        if (count < kMax && inside(x) >= -kEdgeTol) onA[count++] = x;
-    };
-    btScalar lowest = 0;  // the coin's deepest depth, on the face or not
-    if (s >= kCosParallel) {
-        // The lower rim at body-fixed directions, and per edge the coin crosses, its rim point
-        // farthest inside and the two points where the edge cuts the rim; the face's corners
-        // under the coin.
-        btVector3 dirs[4];
-        btScalar depths[4];
-        RimDirections(
-            A.u, aN, wl > 0 ? -w / wl : A.u, wl * A.r * kSpread > kMissTol,
-            [&](const btVector3& d) { return depthAt(lower + d * A.r); }, dirs, depths);
-        for (const btVector3& d : dirs) add(lower + d * A.r);
-        lowest = depthAt(lower) - wl * A.r;
-        const btVector3 e2 = aN.cross(A.u);
-        for (int k : {ia, ib})
-            for (btScalar side : {btScalar(-1), btScalar(1)}) {
-                const btVector3 out = B.axis[k] * side;
-                // Across this edge the rim is at c0 + a cos(phi) + b sin(phi), phi from A.u.
-                const btScalar c0 = out.dot(lower - B.c), a = A.r * out.dot(A.u), b = A.r * out.dot(e2);
-                const btScalar reach = std::sqrt(a * a + b * b);
-                if (!(c0 + reach > B.e[k])) continue;
-                add(lower - (A.u * a + e2 * b) * (A.r / reach));
-                if (!(std::abs(B.e[k] - c0) < reach)) continue;
-                const btScalar mid = std::atan2(b, a), half = std::acos((B.e[k] - c0) / reach);
-                for (btScalar phi : {mid - half, mid + half})
-                    add(lower + (A.u * std::cos(phi) + e2 * std::sin(phi)) * A.r);
-            }
-        const btScalar aNn = aN.dot(n);
-        for (btScalar sa : {btScalar(-1), btScalar(1)})
-            for (btScalar sb : {btScalar(-1), btScalar(1)}) {
-                const btVector3 corner =
-                    B.c + n * B.e[best] + B.axis[ia] * (sa * B.e[ia]) + B.axis[ib] * (sb * B.e[ib]);
-                const btVector3 onCoin = corner + n * (aN.dot(lower - corner) / aNn);
-                if ((onCoin - lower).length2() <= A.r * A.r) add(onCoin);
-            }
-    } else if (s <= kSinParallel) {
-        // The rim line nearest the face, from the lower rim to the upper, cut by the edges.
-        const btVector3 e1 = -w / wl;
-        const btVector3 p0 = lower + e1 * A.r, p1 = upper + e1 * A.r;
-        lowest = std::min(depthAt(p0), depthAt(p1));
-        add(p0);
-        add(p1);
-        for (int k : {ia, ib}) {
-            const btScalar c0 = B.axis[k].dot(p0 - B.c), c1 = B.axis[k].dot(p1 - B.c);
-            for (btScalar edge : {-B.e[k], B.e[k]})
-                if ((c0 - edge) * (c1 - edge) < 0) add(p0 + (p1 - p0) * ((edge - c0) / (c1 - c0)));
-        }
-    } else {
-        return Result(CoinContactCase::Fallback);
-    }
-    btVector3 onB[kMax];
-    btScalar depth[kMax];
-    const btScalar clear = std::max(B.margin, -3 * lowest);
-    bool deepOnFace = false;
-    for (int i = 0; i < count; ++i) {
-        depth[i] = depthAt(onA[i]);
-        onB[i] = onA[i] - n * depth[i];
-        deepOnFace = deepOnFace || (depth[i] <= lowest + kDepthTol && inside(onA[i]) >= clear);
-    }
-    if (!deepOnFace) return Result(CoinContactCase::Fallback);
-    Builder b{Result(kind), threshold};
-    AddSpread(b, n, onB, depth, count);
-    return b.out;
-}
-
 CoinContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
     const btVector3 d = A.c - B.c;
     const btScalar reach = B.e.length() + std::sqrt(A.r * A.r + A.h * A.h) + threshold;
@@ -459,19 +289,19 @@ CoinContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
     // The coin's face against a box edge or corner, or pressed in too deep to be sure which face.
     if (gapAxis > gap[best] + kDepthTol || gap[best] < -btScalar(0.5) * std::min(A.h, A.r))
         return Result(CoinContactCase::Fallback);
+    // The coin's shadow must lie on the face: over an edge or corner Bullet answers.
+    for (int i = 0; i < 3; ++i)
+        if (i != best && std::abs(p[i]) + rho[i] > B.e[i]) return Result(CoinContactCase::Fallback);
+
     const btVector3 n = B.axis[best] * (p[best] >= 0 ? 1.0f : -1.0f);
     const btScalar plane = n.dot(B.c) + B.e[best];
     const btScalar s = A.axis.dot(n);
     const btVector3 aN = A.axis * (s >= 0 ? 1.0f : -1.0f);  // coin axis, away from the face
-    const CoinContactCase kind =
-        std::abs(s) >= btScalar(0.70710678) ? CoinContactCase::FaceOnBox : CoinContactCase::RimOnBox;
-    // A shadow reaching past the face's rectangle: only the part on the face touches.
-    for (int i = 0; i < 3; ++i)
-        if (i != best && std::abs(p[i]) + rho[i] > B.e[i]) return ClippedOnFace(A, B, best, n, plane, aN, kind, threshold);
-
     const btVector3 lower = A.c - aN * A.h, upper = A.c + aN * A.h;
     const btVector3 w = n - aN * n.dot(aN);  // within the coin's faces: the rim is lowest along -w
     const btScalar wl = w.length();
+    const CoinContactCase kind =
+        std::abs(s) >= btScalar(0.70710678) ? CoinContactCase::FaceOnBox : CoinContactCase::RimOnBox;
     Builder b{Result(kind), threshold};
     auto depthAt = [&](const btVector3& p) { return n.dot(p) - plane; };
     if (wl < btScalar(0.25)) {

@@ -1,10 +1,9 @@
 // Analytic contacts for coins. Most pairs on the table are a coin lying on a coin or a coin on a box
 // face, and Bullet's general convex path (GJK + EPA, one point a tick) spends a large part of each
 // tick on them. These cases have closed forms: the overlap of two nearly parallel discs, two coin
-// rims side by side, a disc's lowest rim points against a box face (clipped to the face where the
-// coin reaches past its edge lying flat or standing square), a tilted coin's rim on another's face.
-// Everything else (rim on rim of tilted coins, a coin tilted over a box edge or corner, deep or
-// unclear penetration) goes to Bullet's own convex algorithm, so behaviour there is unchanged.
+// rims side by side, a disc's lowest rim points against a box face. Everything else (tilted pairs,
+// a coin over a box edge or corner, deep or unclear penetration) goes to Bullet's own convex
+// algorithm, so behaviour there is unchanged.
 #pragma once
 
 #include <array>
@@ -29,7 +28,6 @@ enum class CoinContactCase : std::uint8_t {
     RimOnRim,    // coins side by side
     FaceOnBox,   // coin lying on (or tilted onto) a box face
     RimOnBox,    // coin standing on its rim against a box face
-    RimOnFace,   // tilted coin leaning with its rim on another coin's face
     Fallback,    // not handled here: Bullet's convex algorithm answers
 };
 

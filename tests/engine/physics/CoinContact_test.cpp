@@ -146,9 +146,6 @@ std::vector<PairCase> Cases() {
     const btQuaternion tilt3(btVector3(1, 0, 1).normalized(), Deg(3));
     const btQuaternion tilt20(btVector3(0, 0, 1), Deg(20));
     const btQuaternion tilt30(btVector3(0, 0, 1), Deg(30));
-    const btQuaternion tiltBack2(btVector3(0, 0, 1), Deg(-2));
-    const btQuaternion tilt10(btVector3(0, 0, 1), Deg(10));
-    const btQuaternion tilt85(btVector3(0, 0, 1), Deg(85));
     const btQuaternion table(btVector3(1, 0, 0), Deg(6));
     const btTransform bottom = At(Flat(S::CoinZ), 0, 0, 0);
     // Height of a coin's centre whose lowest rim point, tilted by a about Z, sits at y.
@@ -190,39 +187,8 @@ std::vector<PairCase> Cases() {
          At(btQuaternion::getIdentity(), 0, 0, 0), K::RimOnBox, 2, 1e-4f},
         {"over_bed_edge", S::CoinZ, At(Flat(S::CoinZ, tilt20), 4.9f, tiltedY(Deg(20), 0.5f - 0.002f), 0), S::Bed,
          At(Flat(S::Bed), 0, 0, 0), K::Fallback, 0, 0},
-        // Past the bed's edge (x = 5) or corner: the part of the coin over the bed touches.
-        {"flat_over_bed_edge", S::CoinZ, At(Flat(S::CoinZ, spin), 4.6f, 0.5f + kH - 0.002f, 1), S::Bed,
-         At(Flat(S::Bed), 0, 0, 0), K::FaceOnBox, 4, 1e-4f},
-        {"flat_over_bed_corner", S::CoinZ, At(Flat(S::CoinZ, spin), 4.7f, 0.5f + kH - 0.002f, 4.6f), S::Bed,
-         At(Flat(S::Bed), 0, 0, 0), K::FaceOnBox, 3, 1e-4f},
-        {"tilted_in_over_edge", S::CoinZ, At(Flat(S::CoinZ, tilt2), 4.8f, tiltedY(Deg(2), 0.5f - 0.002f), 0), S::Bed,
-         At(Flat(S::Bed), 0, 0, 0), K::FaceOnBox, 1, kTiltTol},
-        // Tipping about the edge: the edge is the contact.
-        {"tilted_out_over_edge", S::CoinZ, At(Flat(S::CoinZ, tiltBack2), 4.6f, tiltedY(Deg(2), 0.5f - 0.002f), 0),
-         S::Bed, At(Flat(S::Bed), 0, 0, 0), K::Fallback, 0, 0},
-        // Lying with its rim on a wall whose bottom edge (y = -3) cuts the rim line.
-        {"rim_over_wall_bottom", S::CoinZ, At(Flat(S::CoinZ, spin), 0.5f + kR - 0.002f, -3 + 0.05f, 1), S::Wall,
-         At(btQuaternion::getIdentity(), 0, 0, 0), K::RimOnBox, 2, 1e-4f},
-        {"rim_leaning_over_wall_bottom", S::CoinZ,
-         At(Flat(S::CoinZ, tilt2), 0.5f - 0.002f + kH * std::sin(Deg(2)) + kR * std::cos(Deg(2)), -3 + 0.05f, 1),
-         S::Wall, At(btQuaternion::getIdentity(), 0, 0, 0), K::RimOnBox, 1, kTiltTol},
-        // The end of the rim line below the wall is the deeper: the wall's edge is the contact.
-        {"rim_tipped_under_wall", S::CoinZ,
-         At(Flat(S::CoinZ, tiltBack2), 0.5f - 0.002f + kH * std::sin(Deg(2)) + kR * std::cos(Deg(2)), -3 + 0.05f, 1),
-         S::Wall, At(btQuaternion::getIdentity(), 0, 0, 0), K::Fallback, 0, 0},
-        // A coin leaning on another's face, from above and from below, and standing on it.
-        {"leaning_on_face", S::CoinZ, At(Flat(S::CoinZ, tilt10), 0.3f, tiltedY(Deg(10), kH - 0.002f), 0.1f), S::CoinZ,
-         bottom, K::RimOnFace, 1, kTiltTol},
-        {"leaning_under_face", S::CoinZ, bottom, S::CoinZ,
-         At(Flat(S::CoinZ, tilt10), -0.3f, -tiltedY(Deg(10), kH - 0.002f), 0), K::RimOnFace, 1, kTiltTol},
-        {"standing_on_face", S::CoinZ, At(Flat(S::CoinZ, tilt85), 0.2f, tiltedY(Deg(85), kH - 0.002f), 0), S::CoinZ,
-         bottom, K::RimOnFace, 2, kTiltTol},
-        // Its lowest rim point at the other coin's rim: rim on rim.
-        {"leaning_rim_on_rim", S::CoinZ,
-         At(Flat(S::CoinZ, tilt10), kR * std::cos(Deg(10)) - 0.745f, tiltedY(Deg(10), kH - 0.002f), 0), S::CoinZ,
-         bottom, K::Fallback, 0, 0},
-        {"leaning_30", S::CoinZ, At(Flat(S::CoinZ, tilt30), 0, tiltedY(Deg(30), kH - 0.002f), 0), S::CoinZ, bottom,
-         K::RimOnFace, 1, 3e-3f},
+        {"pair_tilted_30", S::CoinZ, At(Flat(S::CoinZ, tilt30), 0, tiltedY(Deg(30), kH - 0.002f), 0), S::CoinZ, bottom,
+         K::Fallback, 0, 0},
         {"edge_on_edge", S::CoinZ, At(Flat(S::CoinZ), 2 * kR - 0.004f, 2 * kH - 0.003f, 0), S::CoinZ, bottom,
          K::Fallback, 0, 0},
         {"apart_above", S::CoinZ, At(Flat(S::CoinZ), 0.2f, 2 * kH + 0.05f, 0), S::CoinZ, bottom, K::Apart, 0, 0},
