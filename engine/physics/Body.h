@@ -54,6 +54,23 @@ struct Body {
     float stillTime = 0;   // dynamic: seconds spent below the rest speeds
     bool stirred = false;  // awake or gliding during the last tick: its contacts may have changed
     btTransform written;   // dynamic: the Bullet pose last written to the transform
+
+    // Moved by the simulation this tick: neither asleep nor resting (both are Bullet's sleep).
+    bool Awake() const { return inWorld && dynamic && rb->getActivationState() != ISLAND_SLEEPING; }
+};
+
+inline Body* BodyOf(const btCollisionObject* object) {
+    return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
+}
+
+// A broadphase query callback (box or ray) that collects the bodies it is handed.
+template <class Query>
+struct BodyCollector : Query {
+    std::vector<Body*> bodies;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) bodies.push_back(body);
+        return true;
+    }
 };
 
 }  // namespace bt::physics

@@ -81,8 +81,7 @@ float ValidMass(float m) { return std::isfinite(m) && m > 0.0f ? m : 1.0f; }
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 // Collects the bodies whose boxes a ray crosses; the exact test is each collider's own.
-struct RayCandidates : btBroadphaseRayCallback {
-    std::vector<Body*> bodies;
+struct RayCandidates : BodyCollector<btBroadphaseRayCallback> {
     RayCandidates(const btVector3& from, const btVector3& to) {
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
@@ -90,12 +89,6 @@ struct RayCandidates : btBroadphaseRayCallback {
             m_signs[i] = m_rayDirectionInverse[i] < 0.0;
         }
         m_lambda_max = dir.dot(to - from);
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object)
-            if (auto* body = static_cast<Body*>(object->getUserPointer())) bodies.push_back(body);
-        return true;
     }
 };
 
@@ -403,8 +396,10 @@ struct WorldImpl {
     }
 
     void Teardown(Body& b) {
-        if (b.inWorld && !closing) WakeAround(*broadphase, b);
-        if (b.inWorld) world->removeRigidBody(b.rb.get());
+        if (b.inWorld) {
+            if (!closing) WakeAround(*broadphase, b);
+            world->removeRigidBody(b.rb.get());
+        }
         b.inWorld = false;
         if (Rigidbody* r = b.rigidbody) {
             // Keep the motion for a rebuild of the same body.
@@ -421,8 +416,10 @@ struct WorldImpl {
     }
 
     void LeaveNonFinite(Body& b) {
-        if (b.inWorld) WakeAround(*broadphase, b);
-        if (b.inWorld) world->removeRigidBody(b.rb.get());
+        if (b.inWorld) {
+            WakeAround(*broadphase, b);
+            world->removeRigidBody(b.rb.get());
+        }
         b.inWorld = false;
         b.nonFinite = true;
         if (b.rigidbody) b.rigidbody->nonFinite_ = true;
@@ -506,7 +503,7 @@ struct WorldImpl {
 
     bool AnyAwake() const {
         for (const Body* b : order)
-            if (b->inWorld && b->dynamic && b->rb->getActivationState() != ISLAND_SLEEPING) return true;
+            if (b->Awake()) return true;
         return false;
     }
 
@@ -603,7 +600,7 @@ struct WorldImpl {
     std::vector<StartEvent> FindStarts() {
         std::vector<uint64_t> stirred;  // in key order, as `order` is
         for (Body* b : order) {
-            b->stirred = b->stirred || (b->inWorld && b->dynamic && b->rb->getActivationState() != ISLAND_SLEEPING);
+            b->stirred = b->stirred || b->Awake();
             if (b->stirred) stirred.push_back(b->key);
         }
         auto isStirred = [&](uint64_t key) { return std::binary_search(stirred.begin(), stirred.end(), key); };
@@ -614,8 +611,8 @@ struct WorldImpl {
             const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
             int points = m->getNumContacts();
             if (points == 0) continue;
-            auto* a = static_cast<Body*>(m->getBody0()->getUserPointer());
-            auto* b = static_cast<Body*>(m->getBody1()->getUserPointer());
+            Body* a = BodyOf(m->getBody0());
+            Body* b = BodyOf(m->getBody1());
             if (!a || !b || a == b || !(a->stirred || b->stirred)) continue;
             int best = 0;
             for (int p = 1; p < points; ++p)

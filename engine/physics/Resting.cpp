@@ -14,21 +14,17 @@ constexpr btScalar kChainPad = 0.02f;    // neighbours this close count as touch
 constexpr btScalar kRemovedPad = 0.05f;  // around a body that left: whoever leaned on it
 constexpr btScalar kPressDepth = 0.02f;  // a resting contact this deep means a push went unseen
 
-struct Hits : btBroadphaseAabbCallback {
-    std::vector<Body*> bodies;
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object)
-            if (auto* body = static_cast<Body*>(object->getUserPointer())) bodies.push_back(body);
-        return true;
-    }
-};
+using Hits = BodyCollector<btBroadphaseAabbCallback>;
 
-void Aabb(const btRigidBody& rb, btScalar pad, btVector3& min, btVector3& max) {
-    rb.getCollisionShape()->getAabb(rb.getWorldTransform(), min, max);
+void Grow(btVector3& min, btVector3& max, btScalar pad) {
     const btVector3 p(pad, pad, pad);
     min -= p;
     max += p;
+}
+
+void Aabb(const btRigidBody& rb, btScalar pad, btVector3& min, btVector3& max) {
+    rb.getCollisionShape()->getAabb(rb.getWorldTransform(), min, max);
+    Grow(min, max, pad);
 }
 
 }  // namespace
@@ -100,21 +96,21 @@ void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& 
             // Swept over the tick: from the pose of the last step to the one given for this one.
             btVector3 fromMin, fromMax;
             rb.getCollisionShape()->getAabb(rb.getInterpolationWorldTransform(), fromMin, fromMax);
-            Aabb(rb, kChainPad, min, max);
-            const btVector3 pad(kChainPad, kChainPad, kChainPad);
-            min.setMin(fromMin - pad);
-            max.setMax(fromMax + pad);
+            rb.getCollisionShape()->getAabb(rb.getWorldTransform(), min, max);
+            min.setMin(fromMin);
+            max.setMax(fromMax);
+            Grow(min, max, kChainPad);
             reach(min, max, kWholeCluster);
             continue;
         }
-        if (rb.getActivationState() == ISLAND_SLEEPING) continue;
+        if (!b->Awake()) continue;
         const btScalar v = rb.getLinearVelocity().length();
         const btScalar w = rb.getAngularVelocity().length();
         if (v <= wakeLinear && w <= wakeAngular) continue;
-        rb.getCollisionShape()->getAabb(rb.getWorldTransform(), min, max);
+        Aabb(rb, 0, min, max);
         // The farthest a point of it can travel this tick, plus the touching distance.
         const btScalar radius = 0.5f * (max - min).length();
-        Aabb(rb, (v + w * radius) * dt + kChainPad, min, max);
+        Grow(min, max, (v + w * radius) * dt + kChainPad);
         reach(min, max, s.restWakeLinks);
     }
     for (size_t i = 0; i < thawed.size(); ++i) {
@@ -129,8 +125,8 @@ void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        auto* a = static_cast<Body*>(m->getBody0()->getUserPointer());
-        auto* b = static_cast<Body*>(m->getBody1()->getUserPointer());
+        Body* a = BodyOf(m->getBody0());
+        Body* b = BodyOf(m->getBody1());
         if (!a || !b || a->resting == b->resting) continue;
         Body* resting = a->resting ? a : b;
         const Body* other = a->resting ? b : a;
@@ -163,12 +159,12 @@ void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const
 void WakeAround(btBroadphaseInterface& broadphase, const Body& b) {
     if (!b.inWorld || !b.rb || !b.rb->getBroadphaseHandle()) return;
     const btBroadphaseProxy& proxy = *b.rb->getBroadphaseHandle();
-    const btVector3 pad(kRemovedPad, kRemovedPad, kRemovedPad);
+    btVector3 min = proxy.m_aabbMin, max = proxy.m_aabbMax;
+    Grow(min, max, kRemovedPad);
     Hits hits;
-    broadphase.aabbTest(proxy.m_aabbMin - pad, proxy.m_aabbMax + pad, hits);
+    broadphase.aabbTest(min, max, hits);
     for (Body* h : hits.bodies)
-        if (h != &b && h->dynamic && h->inWorld && (h->resting || h->rb->getActivationState() == ISLAND_SLEEPING))
-            Wake(*h);
+        if (h != &b && h->dynamic && h->inWorld && !h->Awake()) Wake(*h);
 }
 
 }  // namespace bt::physics

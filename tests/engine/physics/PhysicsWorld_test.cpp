@@ -56,6 +56,25 @@ GameObject& MakeCoin(Scene& scene, const std::string& name, glm::vec3 position, 
     return o;
 }
 
+// A world of its own with a floor whose top face is at y = 0, for tables of cases.
+struct FloorWorld {
+    test::BareScene scene;
+    PhysicsWorld world{scene.scene};
+    GameObject& floor;
+    explicit FloorWorld(float width = 20) : floor(scene.scene.CreateObject("floor")) {
+        scene.scene.SetPhysics(&world);
+        floor.transform().localPosition = {0, -1, 0};
+        floor.AddComponentWith<BoxCollider>([&](BoxCollider& b) { b.size = {width, 2, width}; });
+    }
+    // Frames of the physics step and the scene's own lifecycle.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.Step(1.0 / 60.0);
+            scene.Frame();
+        }
+    }
+};
+
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() { s.scene.SetPhysics(&world); }
@@ -191,12 +210,10 @@ TEST_F(PhysicsTest, ResizedOrRescaledCollidersGetANewShape) {
         {"scale", [](GameObject& f) { f.transform().localScale.y = 2; }},
     };
     for (const Case& c : cases) {
-        test::BareScene scene;
-        PhysicsWorld w(scene.scene);
-        scene.scene.SetPhysics(&w);
-        GameObject& floor = scene.scene.CreateObject("floor");
-        floor.transform().localPosition = {0, -1, 0};
-        floor.AddComponentWith<BoxCollider>([](BoxCollider& b) { b.size = {20, 2, 20}; });
+        FloorWorld fw;
+        test::BareScene& scene = fw.scene;
+        PhysicsWorld& w = fw.world;
+        GameObject& floor = fw.floor;
         w.Step(1.0 / 60.0);
         c.grow(floor);
         GameObject& coin = scene.scene.CreateObject("coin");
@@ -382,29 +399,19 @@ TEST(PhysicsResting, RestingCoinsMoveWhenStruckMovedOrLeftUnsupported) {
          [&](const GameObject&, const GameObject& top) { return onFloor(top); }},
     };
     for (const Case& c : cases) {
-        test::BareScene scene;
-        PhysicsWorld w(scene.scene);
-        scene.scene.SetPhysics(&w);
+        FloorWorld fw(40);
+        PhysicsWorld& w = fw.world;
         w.SetGravity({0, -30, 0});
-        GameObject& floor = scene.scene.CreateObject("floor");
-        floor.transform().localPosition = {0, -1, 0};
-        floor.AddComponentWith<BoxCollider>([](BoxCollider& b) { b.size = {40, 2, 40}; });
-        auto coin = [&](const char* name, glm::vec3 p) -> GameObject& { return MakeCoin(scene.scene, name, p); };
+        auto coin = [&](const char* name, glm::vec3 p) -> GameObject& { return MakeCoin(fw.scene.scene, name, p); };
         GameObject& bottom = coin("bottom", {0, kThickness * 0.5f + 0.005f, 0});
         // Half over the edge of the one below: it tips off once that one is gone.
         GameObject& top = coin("top", {0.55f, kThickness * 1.5f + 0.01f, 0});
         GameObject& striker = coin("striker", {-2.0f, kThickness * 0.5f + 0.005f, 0});
-        auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                w.Step(1.0 / 60.0);
-                scene.Frame();
-            }
-        };
-        frames(120);
+        fw.Frames(120);
         ASSERT_EQ(w.Stats().restingBodies, 3u) << c.name;
         ASSERT_FALSE(onFloor(top)) << c.name;
-        c.act(scene.scene, bottom, striker);
-        frames(90);
+        c.act(fw.scene.scene, bottom, striker);
+        fw.Frames(90);
         EXPECT_TRUE(c.moved(bottom, top)) << c.name;
     }
 }
@@ -688,12 +695,9 @@ TEST_F(PhysicsTest, NonFiniteBodiesLeaveWithoutHarmingOthers) {
         {"position", [](GameObject& o) { o.transform().localPosition.y = kNaN; }},
     };
     for (const Case& c : cases) {
-        test::BareScene scene;
-        PhysicsWorld w(scene.scene);
-        scene.scene.SetPhysics(&w);
-        GameObject& floor = scene.scene.CreateObject("floor");
-        floor.transform().localPosition = {0, -1, 0};
-        floor.AddComponentWith<BoxCollider>([](BoxCollider& b) { b.size = {20, 2, 20}; });
+        FloorWorld fw;
+        test::BareScene& scene = fw.scene;
+        PhysicsWorld& w = fw.world;
         std::vector<GameObject*> coins;
         for (int i = 0; i < 2; ++i) {
             GameObject& coin = scene.scene.CreateObject("coin");
@@ -705,15 +709,9 @@ TEST_F(PhysicsTest, NonFiniteBodiesLeaveWithoutHarmingOthers) {
             coin.AddComponent<Rigidbody>();
             coins.push_back(&coin);
         }
-        auto step = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                w.Step(1.0 / 60.0);
-                scene.Frame();
-            }
-        };
-        step(30);
+        fw.Frames(30);
         c.spoil(*coins[1]);
-        step(60);
+        fw.Frames(60);
         Rigidbody* bad = coins[1]->GetComponent<Rigidbody>();
         Rigidbody* good = coins[0]->GetComponent<Rigidbody>();
         EXPECT_EQ(w.NonFiniteBodies(), std::vector<Rigidbody*>{bad}) << c.name;
