@@ -1,6 +1,8 @@
 // "MainGame": the cabinet, the table body with its bed, plate, walls, collector and troughs, the
 // coin and prize templates, the managers, and the on-screen pieces the table uses.
-// Sections: helpers; table body; templates; managers; screen.
+// Each section of the scene is built by its own function, which returns the handles it made;
+// BuildMainGameScene calls them in a fixed order (creation order is part of the determinism).
+// Sections: helpers; camera; table body; anchors; templates; managers; screen.
 #include <string>
 
 #include "engine/core/Camera.h"
@@ -101,8 +103,6 @@ GameObject& CoinTemplate(Scene& scene, GameObject& templates, const std::string&
     return o;
 }
 
-// ---- Screen -----------------------------------------------------------------------------
-
 GameObject& UiObject(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                      glm::vec2 size) {
     GameObject& o = scene.CreateObject(name, parent);
@@ -124,11 +124,9 @@ Image& Picture(Scene& scene, const std::string& name, GameObject* parent, glm::v
     });
 }
 
-}  // namespace
+// ---- Camera and light -------------------------------------------------------------------
 
-void BuildMainGameScene(App& app, Scene& scene) {
-    (void)app;
-    // ---- Camera and light ---------------------------------------------------------------
+void BuildCameraAndLight(Scene& scene) {
     GameObject& cameraObject = Anchor(scene, "Main Camera", kCameraPosition, {kCameraPitch, 0, 0});
     cameraObject.tag = "MainCamera";
     cameraObject.AddComponentWith<Camera>([](Camera& c) {
@@ -138,9 +136,19 @@ void BuildMainGameScene(App& app, Scene& scene) {
     });
     GameObject& sun = Anchor(scene, "Key Light", {6, 30, -20}, {55, -20, 0});
     sun.AddComponent<Light>();
+}
 
-    // ---- Table body ---------------------------------------------------------------------
-    GameObject& bet = scene.CreateObject("Bet");
+// ---- Table body -------------------------------------------------------------------------
+
+struct TableBody {
+    ObjectRef bet;      // "Bet": everything the shake moves
+    ObjectRef walls;    // "RootWall": the side walls the wall bonus raises
+    ObjectRef plate;    // the pusher plate
+    ObjectRef tapZone;  // the flat box taps are cast against
+};
+
+// The bed, the collector and troughs under it, the chute and front glass.
+void BuildBedAndCollector(Scene& scene, GameObject& bet) {
     const float bedDepth = kBedBackZ - kFrontEdgeZ;
     const float bedCenterZ = (kBedBackZ + kFrontEdgeZ) * 0.5f;
     Box(scene, "TableBed", &bet, {0, kBedTopY - 1.0f, bedCenterZ}, {2 * kBedHalfWidth, 2.0f, bedDepth}, "bed")
@@ -157,15 +165,21 @@ void BuildMainGameScene(App& app, Scene& scene) {
     // stops coins a jolt throws forward.
     Box(scene, "FrontChute", &bet, {0, -3.5f, kFrontEdgeZ - 6.2f}, {2 * kBedHalfWidth + 2, 5.0f, 0.4f}, "brass");
     Box(scene, "FrontGlass", &bet, {0, 2.0f, kFrontEdgeZ - 6.2f}, {2 * kBedHalfWidth + 2, 6.0f, 0.2f}, "glass");
+}
 
-    // Side walls: a low rim while lowered; the wall bonus raises them.
+// Side walls: a low rim while lowered; the wall bonus raises them.
+GameObject& BuildSideWalls(Scene& scene, GameObject& bet) {
     GameObject& walls = scene.CreateObject("RootWall", &bet);
     walls.transform().localPosition = {0, kWallLoweredTop - kWallHeight * 0.5f, 0};
     const float wallDepth = kBackWallZ - kFrontEdgeZ;
     const float wallCenterZ = (kBackWallZ + kFrontEdgeZ) * 0.5f;
     Box(scene, "WallLeft", &walls, {-kBedHalfWidth - 0.25f, 0, wallCenterZ}, {0.5f, kWallHeight, wallDepth}, "glass");
     Box(scene, "WallRight", &walls, {kBedHalfWidth + 0.25f, 0, wallCenterZ}, {0.5f, kWallHeight, wallDepth}, "glass");
+    return walls;
+}
 
+// The rails beside the plate and along its shelf, and the back wall that sweeps the shelf.
+void BuildRailsAndBackWall(Scene& scene, GameObject& bet) {
     // Fixed rails beside the plate, from the back wall to the back of the bed.
     Box(scene, "RailLeft", &bet, {-kBedHalfWidth - 0.5f, 3.0f, (kBackWallZ + kBedBackZ) * 0.5f},
         {1.0f, 6.0f, kBedBackZ - kBackWallZ}, "wood");
@@ -180,11 +194,12 @@ void BuildMainGameScene(App& app, Scene& scene) {
         {0.5f, 2.0f, kBackWallZ - shelfFront}, "brass");
 
     // The back wall above the plate's top: its lower edge sweeps the shelf as the plate retracts.
-    const float sweepGap = kSweepGap;
-    Box(scene, "BackWall", &bet, {0, kPlateHeight + sweepGap + 5.0f, kBackWallZ + 0.5f},
+    Box(scene, "BackWall", &bet, {0, kPlateHeight + kSweepGap + 5.0f, kBackWallZ + 0.5f},
         {2 * kBedHalfWidth + 2.0f, 10.0f, 1.0f}, "wood");
+}
 
-    // The pusher plate (kinematic, moved by the table controller).
+// The pusher plate (kinematic, moved by the table controller).
+GameObject& BuildPlate(Scene& scene, GameObject& bet) {
     GameObject& plate = scene.CreateObject("Plate", &bet);
     plate.transform().localPosition = {0, kPlateHeight * 0.5f, kPlateStartFrontZ + kPlateDepth * 0.5f};
     plate.AddComponentWith<BoxCollider>([&](BoxCollider& c) {
@@ -198,8 +213,11 @@ void BuildMainGameScene(App& app, Scene& scene) {
         r.size = {2 * kBedHalfWidth - 0.1f, kPlateHeight, kPlateDepth};
         r.material = "plate";
     });
+    return plate;
+}
 
-    // The tap zone: a flat box over the shelf, checked by ray; its renderer is the blinking hint.
+// The tap zone: a flat box over the shelf, checked by ray; its renderer is the blinking hint.
+GameObject& BuildTapZone(Scene& scene, GameObject& bet) {
     const float tapFront = kPlateStartFrontZ + 1.0f;
     const float tapBack = kBackWallZ - 1.0f;
     GameObject& tapZone = scene.CreateObject("TapZone", &bet);
@@ -215,74 +233,73 @@ void BuildMainGameScene(App& app, Scene& scene) {
         r.castShadows = false;
     });
     tapZone.AddComponent<TapZoneViewer>();
+    return tapZone;
+}
 
-    // Anchors of the layout, the drops and the prizes.
+TableBody BuildTableBody(Scene& scene) {
+    GameObject& bet = scene.CreateObject("Bet");
+    BuildBedAndCollector(scene, bet);
+    GameObject& walls = BuildSideWalls(scene, bet);
+    BuildRailsAndBackWall(scene, bet);
+    GameObject& plate = BuildPlate(scene, bet);
+    GameObject& tapZone = BuildTapZone(scene, bet);
+    return {bet.Ref(), walls.Ref(), plate.Ref(), tapZone.Ref()};
+}
+
+// ---- Anchors ------------------------------------------------------------------------------
+
+struct TableAnchors {
+    ObjectRef firstLine, secondLine, firstPrize, firstBonus;  // the fresh layout
+    ObjectRef drop;                                           // where tapped coins start
+    ObjectRef extraCoins;                                     // the gift's drop points
+    ObjectRef prizePoint;                                     // where generated prizes drop
+};
+
+TableAnchors BuildAnchors(Scene& scene) {
+    TableAnchors a;
     // The fresh heap: its back rows lie in the plate's reach, so the first strokes press it together.
-    GameObject& firstLine = Anchor(scene, "FirstLineCoinPosition", {-3.0f, 0.3f, -10.5f});
-    GameObject& secondLine = Anchor(scene, "SecondLineCoinPosition", {-6.0f, 0.3f, -2.5f});
-    GameObject& firstPrize = Anchor(scene, "FirstPrizePosition", {-5.5f, 0.5f, -11.5f}, {-90, 0, 0});
-    GameObject& firstBonus = Anchor(scene, "FirstBonusPosition", {5.5f, 0.5f, -11.5f}, {-90, 0, 0});
-    GameObject& dropAnchor = Anchor(scene, "CoinDropPoint", {0.0f, 6.0f, tapFront}, {-90, 0, 0});
-    GameObject& extraCoins = Anchor(scene, "ExtraCoinPosition", {-3.0f, 4.0f, 15.0f}, {-90, 0, 0});
-    GameObject& prizePoint = Anchor(scene, "PrizeGeneratePoint", {2.0f, 8.0f, 16.0f}, {-90, 0, 0});
+    a.firstLine = Anchor(scene, "FirstLineCoinPosition", {-3.0f, 0.3f, -10.5f}).Ref();
+    a.secondLine = Anchor(scene, "SecondLineCoinPosition", {-6.0f, 0.3f, -2.5f}).Ref();
+    a.firstPrize = Anchor(scene, "FirstPrizePosition", {-5.5f, 0.5f, -11.5f}, {-90, 0, 0}).Ref();
+    a.firstBonus = Anchor(scene, "FirstBonusPosition", {5.5f, 0.5f, -11.5f}, {-90, 0, 0}).Ref();
+    a.drop = Anchor(scene, "CoinDropPoint", {0.0f, 6.0f, kPlateStartFrontZ + 1.0f}, {-90, 0, 0}).Ref();
+    a.extraCoins = Anchor(scene, "ExtraCoinPosition", {-3.0f, 4.0f, 15.0f}, {-90, 0, 0}).Ref();
+    a.prizePoint = Anchor(scene, "PrizeGeneratePoint", {2.0f, 8.0f, 16.0f}, {-90, 0, 0}).Ref();
+    return a;
+}
 
-    // ---- Templates (hidden; copies are made under the managers) -------------------------
+// ---- Templates (hidden; copies are made under the managers) -----------------------------
+
+struct CoinTemplates {
+    ObjectRef root;  // "Templates", inactive
+    ObjectRef normal, bonus1, wallCoin, shower, gift, giantBonus, xp15, xp30, xp50, giant;
+};
+
+CoinTemplates BuildCoinTemplates(Scene& scene) {
     GameObject& templates = scene.CreateObject("Templates");
     templates.SetActive(false);
     auto coin = [&](const char* name, CoinType type, const char* material, const char* particle = "BonusParticle") {
         return CoinTemplate(scene, templates, name, type, kCoinRadius, kCoinThickness, 1.0f, material, particle).Ref();
     };
-    ObjectRef normal = coin("CoinNormal", CoinType::Normal, "coin_normal", nullptr);
-    ObjectRef bonus1 = coin("CoinBonus", CoinType::BonusCoin1, "coin_bonus");
-    ObjectRef wallCoin = coin("CoinWalls", CoinType::CoinWall, "coin_wall");
-    ObjectRef shower = coin("CoinShowerBonus", CoinType::CoinShower, "coin_shower");
-    ObjectRef gift = coin("CoinGiftBonus", CoinType::CoinGift, "coin_gift");
-    ObjectRef giantBonus = coin("CoinGiantBonus", CoinType::BonusCoinGiant, "coin_giantbonus");
-    ObjectRef xp15 = coin("CoinXP15", CoinType::XP15, "coin_xp15");
-    ObjectRef xp30 = coin("CoinXP30", CoinType::XP30, "coin_xp30");
-    ObjectRef xp50 = coin("CoinXP50", CoinType::XP50, "coin_xp50");
-    ObjectRef giant = CoinTemplate(scene, templates, "GiantCoinTemplate", CoinType::GiantCoin, kGiantRadius,
-                                   kGiantThickness, 4.0f, "coin_giant", "BonusParticle")
-                          .Ref();
+    CoinTemplates t;
+    t.root = templates.Ref();
+    t.normal = coin("CoinNormal", CoinType::Normal, "coin_normal", nullptr);
+    t.bonus1 = coin("CoinBonus", CoinType::BonusCoin1, "coin_bonus");
+    t.wallCoin = coin("CoinWalls", CoinType::CoinWall, "coin_wall");
+    t.shower = coin("CoinShowerBonus", CoinType::CoinShower, "coin_shower");
+    t.gift = coin("CoinGiftBonus", CoinType::CoinGift, "coin_gift");
+    t.giantBonus = coin("CoinGiantBonus", CoinType::BonusCoinGiant, "coin_giantbonus");
+    t.xp15 = coin("CoinXP15", CoinType::XP15, "coin_xp15");
+    t.xp30 = coin("CoinXP30", CoinType::XP30, "coin_xp30");
+    t.xp50 = coin("CoinXP50", CoinType::XP50, "coin_xp50");
+    t.giant = CoinTemplate(scene, templates, "GiantCoinTemplate", CoinType::GiantCoin, kGiantRadius, kGiantThickness,
+                           4.0f, "coin_giant", "BonusParticle")
+                  .Ref();
+    return t;
+}
 
-    // ---- Managers -----------------------------------------------------------------------
-    GameObject& managers = scene.CreateObject("Managers");
-    GameObject& gmObject = scene.CreateObject("GameManager", &managers);
-    GameManager& gm = gmObject.AddComponent<GameManager>();
-    gm.targetObjects.FirstLineCoinPosition = firstLine.Ref();
-    gm.targetObjects.SecondLineCoinPosition = secondLine.Ref();
-    gm.targetObjects.FirstPrizePosition = firstPrize.Ref();
-    gm.targetObjects.FirstBonusPosition = firstBonus.Ref();
-    gm.targetObjects.Plate = plate.Ref();
-    gm.wall.RootWall = walls.Ref();
-    gm.Bet = bet.Ref();
-    // The heap this table holds in play is bigger than the default limit, which would starve it
-    // of random bonuses.
-    gm.settings.MaxCoinCount = 110;
-    gmObject.AddComponent<CoinWarden>();
-
-    scene.CreateObject("ReadWriteDataManager", &managers).AddComponent<ReadWriteDataManager>();
-
-    GameObject& soundObject = scene.CreateObject("SoundManager", &managers);
-    soundObject.AddComponent<SoundManager>().UseDefaultClips();
-
-    GameObject& coinsRoot = scene.CreateObject("CoinManager");
-    CoinManager& cm = coinsRoot.AddComponent<CoinManager>();
-    cm.Coinnormal = normal;
-    cm.Bonus1 = bonus1;
-    cm.Coinwalls = wallCoin;
-    cm.Coinshower = shower;
-    cm.Coingift = gift;
-    cm.Coingiant = giantBonus;
-    cm.Coinxp15 = xp15;
-    cm.Coinxp30 = xp30;
-    cm.Coinxp50 = xp50;
-    cm.Giantcoin = giant;
-    cm.ExtraCoinPosition = extraCoins.Ref();
-
-    GameObject& prizeRoot = scene.CreateObject("PrizeManager");
-    PrizeManager& pm = prizeRoot.AddComponent<PrizeManager>();
-    pm.PrizeGeneratePoint = prizePoint.Ref();
+// One template per prize set and piece, held by the prize manager.
+void BuildPrizeTemplates(Scene& scene, GameObject& templates, PrizeManager& pm) {
     for (int set = 1; set <= 10; ++set)
         for (int piece = 1; piece <= 4; ++piece) {
             std::string name = "Prize" + std::to_string(set) + "_" + std::to_string(piece);
@@ -294,31 +311,98 @@ void BuildMainGameScene(App& app, Scene& scene) {
             c->prizeSubType = static_cast<PrizeSubType>(piece - 1);
             *pm.TemplateField(name) = t.Ref();
         }
+}
+
+// ---- Managers -----------------------------------------------------------------------------
+
+struct TableManagers {
+    ObjectRef root;  // "Managers"
+    GameManager* gm = nullptr;
+    PrizeManager* pm = nullptr;
+    TapManager* tap = nullptr;
+};
+
+GameManager& BuildGameManager(Scene& scene, GameObject& managers, const TableBody& body, const TableAnchors& a) {
+    GameObject& gmObject = scene.CreateObject("GameManager", &managers);
+    GameManager& gm = gmObject.AddComponent<GameManager>();
+    gm.targetObjects.FirstLineCoinPosition = a.firstLine;
+    gm.targetObjects.SecondLineCoinPosition = a.secondLine;
+    gm.targetObjects.FirstPrizePosition = a.firstPrize;
+    gm.targetObjects.FirstBonusPosition = a.firstBonus;
+    gm.targetObjects.Plate = body.plate;
+    gm.wall.RootWall = body.walls;
+    gm.Bet = body.bet;
+    // The heap this table holds in play is bigger than the default limit, which would starve it
+    // of random bonuses.
+    gm.settings.MaxCoinCount = 110;
+    gmObject.AddComponent<CoinWarden>();
+    return gm;
+}
+
+void BuildCoinManager(Scene& scene, const CoinTemplates& t, const TableAnchors& a) {
+    GameObject& coinsRoot = scene.CreateObject("CoinManager");
+    CoinManager& cm = coinsRoot.AddComponent<CoinManager>();
+    cm.Coinnormal = t.normal;
+    cm.Bonus1 = t.bonus1;
+    cm.Coinwalls = t.wallCoin;
+    cm.Coinshower = t.shower;
+    cm.Coingift = t.gift;
+    cm.Coingiant = t.giantBonus;
+    cm.Coinxp15 = t.xp15;
+    cm.Coinxp30 = t.xp30;
+    cm.Coinxp50 = t.xp50;
+    cm.Giantcoin = t.giant;
+    cm.ExtraCoinPosition = a.extraCoins;
+}
+
+TableManagers BuildTableManagers(Scene& scene, const TableBody& body, const TableAnchors& a, const CoinTemplates& t) {
+    TableManagers m;
+    GameObject& managers = scene.CreateObject("Managers");
+    m.root = managers.Ref();
+    m.gm = &BuildGameManager(scene, managers, body, a);
+    scene.CreateObject("ReadWriteDataManager", &managers).AddComponent<ReadWriteDataManager>();
+    scene.CreateObject("SoundManager", &managers).AddComponent<SoundManager>().UseDefaultClips();
+    BuildCoinManager(scene, t, a);
+
+    GameObject& prizeRoot = scene.CreateObject("PrizeManager");
+    m.pm = &prizeRoot.AddComponent<PrizeManager>();
+    m.pm->PrizeGeneratePoint = a.prizePoint;
+    BuildPrizeTemplates(scene, *scene.Get(t.root), *m.pm);
 
     GameObject& tapObject = scene.CreateObject("TapManager", &managers);
-    TapManager& tap = tapObject.AddComponent<TapManager>();
-    tap.TargetFirstScreenTransform = dropAnchor.Ref();
-    tap.TouchObjectTransform = tapZone.Ref();
-    tap.EnableBarImage = "tapslot_free";
-    tap.DisableBarImage = "tapslot_used";
+    m.tap = &tapObject.AddComponent<TapManager>();
+    m.tap->TargetFirstScreenTransform = a.drop;
+    m.tap->TouchObjectTransform = body.tapZone;
+    m.tap->EnableBarImage = "tapslot_free";
+    m.tap->DisableBarImage = "tapslot_used";
+    return m;
+}
 
-    // ---- Screen -------------------------------------------------------------------------
+// ---- Screen -------------------------------------------------------------------------------
+
+GameObject& BuildCanvas(Scene& scene) {
     GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     canvas.AddComponentWith<RectTransform>([](RectTransform& rt) {
         rt.SetAnchors({0, 0}, {1, 1});
         rt.sizeDelta = {0, 0};
     });
+    return canvas;
+}
 
-    // The HUD, tap bar, bell and shop alert are screen elements; the table's behaviours write
-    // the labels and pictures they hold.
+// The HUD, tap bar, bell and shop alert are screen elements; the table's behaviours write the
+// labels and pictures they hold.
+TableScreens BuildHud(Scene& scene, const TableManagers& m) {
     TableScreens screens = BuildTableScreens(scene);
-    for (const auto& slot : screens.tapSlots) tap.TapCoinsBar.push_back(slot);
-    gm.BellObject = screens.bell;
-    gm.TimerLabel = screens.timer;
-    gm.ShopAlert = screens.shopAlert;
+    for (const auto& slot : screens.tapSlots) m.tap->TapCoinsBar.push_back(slot);
+    m.gm->BellObject = screens.bell;
+    m.gm->TimerLabel = screens.timer;
+    m.gm->ShopAlert = screens.shopAlert;
+    return screens;
+}
 
-    // Announcements: pictures that rise from their home and vanish after three seconds.
+// Announcements: pictures that rise from their home and vanish after three seconds.
+void BuildAnnouncements(Scene& scene, GameObject& canvas, GameObject& managers) {
     GameObject& info = UiObject(scene, "InfoViewPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {640, 1136});
     info.AddComponent<InfoViewPanel>();
     auto announcement = [&](const std::string& name, const std::string& picture) {
@@ -344,7 +428,10 @@ void BuildMainGameScene(App& app, Scene& scene) {
     levelUp.AddComponent<LevelUpView>();
     levelUp.SetActive(false);
     infoView.LevelUpViewPanel = levelUp.Ref();
+}
 
+// The pop-up that shows a prize piece just won over the table.
+void BuildPrizeCollect(Scene& scene, GameObject& canvas, PrizeManager& pm) {
     GameObject& collect = UiObject(scene, "PrizeCollectPanel", &canvas, {0.5f, 0.5f}, {0, 200}, {360, 360});
     Image& collectPicture = Picture(scene, "PrizeSetPicture", &collect, {0.5f, 0.5f}, {0, 0}, {300, 300}, "prize_1_1");
     PrizeCollectView& collectView = collect.AddComponent<PrizeCollectView>();
@@ -353,13 +440,33 @@ void BuildMainGameScene(App& app, Scene& scene) {
         collectView.PrizeTexture.TexturePrize[static_cast<size_t>(set)] = "prize_set_" + std::to_string(set + 1);
     collect.SetActive(false);
     pm.CollectView = Ref<PrizeCollectView>(&collectView);
+}
 
+void BuildScoreManager(Scene& scene, GameObject& managers, const TableScreens& screens) {
     GameObject& scoreObject = scene.CreateObject("ScoreManager", &managers);
     ScoreManager& sm = scoreObject.AddComponent<ScoreManager>();
     sm.CoinsCount = screens.purse;
     sm.Level = screens.level;
     sm.Score = screens.score;
     sm.ScoreTexture = screens.levelBar;
+}
+
+}  // namespace
+
+void BuildMainGameScene(App& app, Scene& scene) {
+    (void)app;
+    BuildCameraAndLight(scene);
+    const TableBody body = BuildTableBody(scene);
+    const TableAnchors anchors = BuildAnchors(scene);
+    const CoinTemplates templates = BuildCoinTemplates(scene);
+    const TableManagers managers = BuildTableManagers(scene, body, anchors, templates);
+
+    GameObject& canvas = BuildCanvas(scene);
+    const TableScreens screens = BuildHud(scene, managers);
+    GameObject& managersRoot = *scene.Get(managers.root);
+    BuildAnnouncements(scene, canvas, managersRoot);
+    BuildPrizeCollect(scene, canvas, *managers.pm);
+    BuildScoreManager(scene, managersRoot, screens);
 }
 
 }  // namespace bt::game
