@@ -316,6 +316,10 @@ void ImmediateGui::DrawText(const GuiRect& rect, const std::string& text, const 
     item.text = text;
     item.fontSize = style.FontPixels();
     item.minFontSize = item.fontSize;
+    if (style.bestFitScale > 0.0f && style.bestFitScale < 1.0f) {
+        item.bestFit = true;
+        item.minFontSize = item.fontSize * style.bestFitScale;
+    }
     item.bold = style.font == GuiFont::Bold;
     item.alignment = style.alignment;
     item.wrap = style.wordWrap;

@@ -76,9 +76,10 @@ struct GuiStyle {
     glm::vec4 backgroundColor{0.0f};  // a block under the background picture; clear by default
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
-    TextOutline outline;   // width in pixels
-    GuiStyleState normal;  // backgrounds by state: hover and active fall back
-    GuiStyleState hover;   //   to normal when they have no picture
+    float bestFitScale = 0.0f;  // > 0: a text that does not fit shrinks, down to fontSize times this
+    TextOutline outline;        // width in pixels
+    GuiStyleState normal;       // backgrounds by state: hover and active fall back
+    GuiStyleState hover;        //   to normal when they have no picture
     GuiStyleState active;
 
     const GuiTexture& Background(GuiControlState state) const;

@@ -4,7 +4,7 @@
 // the layout width: the screen's on a portrait screen, a column as tall as a wider screen in its
 // middle. Groups sit at the top (y 0), the middle (y -568) or the bottom (y -1136) of
 // the camera's view, so their children stay anchored there on screens of any aspect.
-// Sections: helpers; camera; HUD; bell; shop alert.
+// Sections: camera; HUD; bell; shop alert.
 #include "game/screen/TableScreens.h"
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
+#include "game/screen/ScreenBuilder.h"
 #include "game/screen/UIBackdrop.h"
 #include "game/screen/UIButton.h"
 #include "game/screen/UICamera.h"
@@ -31,10 +32,10 @@
 namespace bt::game {
 namespace {
 
-constexpr glm::vec2 kReference{640.0f, 1136.0f};
-constexpr float kTop = 0.0f;  // group anchors, GUI y of the reference screen
-constexpr float kMiddle = 568.0f;
-constexpr float kBottom = 1136.0f;
+constexpr glm::vec2 kReference = kReferenceLayout;
+constexpr float kTop = kAnchorTop;
+constexpr float kMiddle = kAnchorMiddle;
+constexpr float kBottom = kAnchorBottom;
 
 // Depths: world z in front of the UI camera; a smaller z is drawn over a larger one.
 constexpr float kPlateZ = 30.0f;
@@ -48,99 +49,10 @@ constexpr float kRibbonZ = 8.5f;
 constexpr float kAlertButtonZ = 8.0f;
 constexpr float kCloseZ = 7.5f;
 
-// ---- Helpers ------------------------------------------------------------------------------
-
-struct Builder {
-    Scene& scene;
-    ImmediateGui* gui;
-
-    GuiTexture Picture(const std::string& name) const { return gui ? gui->Texture(name) : GuiTexture{name, {}}; }
-
-    GameObject& Group(const std::string& name, float anchorY) {
-        GameObject& o = scene.CreateObject(name);
-        o.transform().localPosition = {0.0f, -anchorY, 0.0f};
-        return o;
-    }
-
-    // An element object whose top-left corner lies at reference GUI point `at`.
-    template <class T>
-    T& Element(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, float z,
-               const std::function<void(T&)>& configure, float scale = 1.0f) {
-        GameObject& o = scene.CreateObject(name, &group);
-        o.transform().localPosition = {at.x, anchorY - at.y, z};
-        o.transform().localScale = {scale, scale, 1.0f};
-        return o.AddComponentWith<T>([&](T& e) {
-            e.UI_Data.emplace();
-            configure(e);
-        });
-    }
-
-    UIDrawTexture& Plate(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, float z,
-                         const std::string& picture, float scale = 1.0f) {
-        return Element<UIDrawTexture>(
-            name, group, anchorY, at, z, [&](UIDrawTexture& e) { e.UI_Data->Image = Picture(picture); }, scale);
-    }
-
-    // A label that draws the text the table code writes into its Text.
-    Text& Label(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, glm::vec2 size,
-                const std::string& text, int fontSize, TextAnchor alignment) {
-        UIRetainedText& e = Element<UIRetainedText>(name, group, anchorY, at, kTextZ, [&](UIRetainedText& l) {
-            l.rectIdentification = RectIdentification::Manual;
-            l.UI_Data->ManualSize = size;
-            l.UI_Data->Text = text;
-            l.UI_Data->Style = TextStyle(fontSize, alignment);
-        });
-        return e.gameObject().AddComponentWith<Text>([&](Text& t) {
-            t.text = text;
-            t.raycastTarget = false;
-        });
-    }
-
-    // A picture that draws the Image the table code changes (picture name, fill).
-    Image& HeldPicture(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, float z,
-                       const std::string& picture, float scale = 1.0f) {
-        const GuiTexture texture = Picture(picture);
-        UIRetainedPicture& e = Element<UIRetainedPicture>(
-            name, group, anchorY, at, z,
-            [&](UIRetainedPicture& p) {
-                p.rectIdentification = RectIdentification::Manual;
-                p.UI_Data->ManualSize = texture.size;
-                p.UI_Data->Image = texture;
-            },
-            scale);
-        return e.gameObject().AddComponentWith<Image>([&](Image& i) {
-            i.picture = picture;
-            i.raycastTarget = false;
-        });
-    }
-
-    UIButton& Button(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, float z,
-                     const std::string& picture, const std::string& text) {
-        return Element<UIButton>(name, group, anchorY, at, z, [&](UIButton& b) {
-            b.UI_Data->Text = text;
-            b.UI_Data->Style = TextStyle(26, TextAnchor::MiddleCenter);
-            b.UI_Data->Style.normal.background = Picture(picture);
-            b.UI_Data->Style.active.background = Picture(picture + "_pressed");
-        });
-    }
-
-    static GuiStyle TextStyle(int fontSize, TextAnchor alignment) {
-        GuiStyle style;
-        style.fontSize = fontSize;
-        style.font = GuiFont::Bold;
-        style.textColor = {1.0f, 0.95f, 0.78f, 1.0f};
-        style.alignment = alignment;
-        style.outline.enabled = true;
-        style.outline.color = {0.12f, 0.05f, 0.0f, 0.85f};
-        style.outline.width = 2.0f;
-        return style;
-    }
-};
-
 }  // namespace
 
 TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options) {
-    Builder b{scene, ImmediateGui::Of(scene)};
+    ScreenBuilder b(scene);
     TableScreens out;
 
     // ---- Camera (made first: the manager must be enabled before any element) ------------
@@ -227,7 +139,7 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
         l.rectIdentification = RectIdentification::Manual;
         l.UI_Data->ManualSize = {336, 74};
         l.UI_Data->Text = "OUT OF COINS!";
-        l.UI_Data->Style = Builder::TextStyle(34, TextAnchor::MiddleCenter);
+        l.UI_Data->Style = ScreenBuilder::TextStyle(34, TextAnchor::MiddleCenter);
     });
     auto alertButton = [&](const std::string& name, glm::vec2 at, const std::string& picture, const std::string& text) {
         UIButton& button = b.Button(name, alert, kMiddle, at, kAlertButtonZ, picture, text);
