@@ -58,6 +58,25 @@ def rays(doc, cx, cy, R, n, width_deg, col="#fff6c0", op=0.5, rot=0):
     doc.path(" ".join(wedges), doc.radu([(0, col, op), (0.6, col, op * 0.45), (1, col, 0)], cx, cy, R))
 
 
+def soft_rays(doc, cx, cy, R, n, width_deg, col, op, rot=0, layers=6):
+    """Rays with soft sides: each ray is a stack of narrowing faint wedges, all fading outward."""
+    fade = doc.radu([(0, col, 1), (0.5, col, 0.9), (0.8, col, 0.5), (1, col, 0)], cx, cy, R)
+    for j in range(layers):
+        wd = width_deg * (1 - j / float(layers))
+        wedges = []
+        for k in range(n):
+            a = rot + k * 360.0 / n
+            wedges.append(poly([(cx, cy), arc_pt(cx, cy, R, a - wd / 2), arc_pt(cx, cy, R, a + wd / 2)]))
+        doc.path(" ".join(wedges), fade, opacity=op / layers * (1 + 0.25 * j))
+
+
+def sunburst(doc, c, glow_r, glow_stops, ray_r, n, widths, ops):
+    """A glow disc and two sets of soft gold rays, the thin ones between the wide ones; centred in a square."""
+    doc.circle(c, c, glow_r, doc.radu(glow_stops, c, c, glow_r))
+    soft_rays(doc, c, c, ray_r[0], n, widths[0], "#ffe680", ops[0], rot=-90)
+    soft_rays(doc, c, c, ray_r[1], n, widths[1], "#fff8d8", ops[1], rot=-90 + 180.0 / n)
+
+
 def confetti(doc, rng, boxes, count, size=(6, 13)):
     """Paper flecks scattered inside the given boxes (x, y, w, h), each tilted its own way."""
     for _ in range(count):
@@ -340,10 +359,28 @@ def build_levelup():
                                     "arrow, rays, coins and confetti", "1040x520 (shown at 520x260)")
 
 
+def build_levelup_glow():
+    S = 400
+    c = S / 2.0
+    doc = Doc(S, S, "level-up glow")
+    sunburst(doc, c, 198, [(0, "#fff6c0", 0.85), (0.3, "#ffd84a", 0.5), (0.65, "#ffb000", 0.16), (1, "#ffb000", 0)],
+             (196, 150), 12, (16, 9), (0.8, 0.7))
+    # a soft gold star at the heart of the burst, and a white-hot core
+    doc.path(rounded_star(c, c, 96, 52, 8, -90, 0.2), doc.radu([(0, "#fff6c0", 0.7), (0.6, "#ffd84a", 0.35),
+                                                                 (1, "#ffc000", 0)], c, c, 96))
+    doc.circle(c, c, 64, doc.radu([(0, "#ffffff", 0.95), (0.45, "#fff6c0", 0.6), (1, "#fff6c0", 0)], c, c, 64))
+    for x, y, s in ((86, 96, 11), (318, 112, 9), (300, 300, 12), (104, 296, 8), (200, 40, 8), (364, 214, 7),
+                    (38, 206, 7)):
+        sparkle(doc, x, y, s)
+    save(doc, "levelup_glow.svg", "Level-up glow: a radiant golden star burst (grows behind the level-up banner); "
+                                  "transparent background", "400x400")
+
+
 def build():
     for b in BANNERS:
         build_banner(*b)
     build_levelup()
+    build_levelup_glow()
 
 
 if __name__ == "__main__":

@@ -18,8 +18,9 @@ def shadow_rrect(doc, x, y, w, h, r, dy, strength=0.3):
         doc.rect(x - k, y + dy - k * 0.5, w + 2 * k, h + k, r + k, "#000000", opacity=op * strength / 0.3)
 
 
-def glossy_button(doc, x, y, w, h, col, pressed=False):
-    r = h * 0.34
+def glossy_button(doc, x, y, w, h, col, pressed=False, r=None):
+    """Enamel button in a brass edge; r sets the corner radius (h / 2 gives round ends)."""
+    r = h * 0.34 if r is None else r
     lip = h * 0.1
     if not pressed:
         shadow_rrect(doc, x, y + 2, w, h, r, 3)

@@ -1,5 +1,5 @@
-# Play-screen pieces: the bell and its charge ring, tap-bar slots, the level bar, label plates,
-# small icons, badges, the notification switch, rating stars and set markers.
+# Play-screen pieces: the bell and its charge ring, tap-bar slots, the level and loading bars, label
+# plates, small icons, badges, the notification switch, rating stars, set markers and the ad count-down ring.
 import math
 from svgkit import (Doc, save, f, poly, star, rounded_star, circle_d, rrect_d, ring_d, arc_pt, sector_d, mix,
                     lighten, darken, BRASS, GOLD, SILVER, metal_lin, rivet)
@@ -49,23 +49,32 @@ def build_bell():
                      extra='stroke-linecap="round"')
         save(doc, "bell_%s.svg" % ("lit" if lit else "idle"),
              "Bell button, %s" % ("lit and glowing: charged, pulsing" if lit else "idle: charging"), "128x128")
-    # charge ring: a track and a fill, same geometry, the fill cropped by the game's fill amount
-    doc = Doc(160, 160, "bell charge ring track")
-    doc.path(ring_d(80, 80, 64, 79), doc.lin([(0, BRASS[1]), (0.5, BRASS[3]), (1, BRASS[5])], 0.2, 0, 0.8, 1),
+    ring_pair(160, "bell_ring", "bell charge ring",
+              "Bell charge ring, empty track with marks at each third (the bell sits inside)",
+              "160x160, centred on the bell", "Bell charge ring fill (radial fill from the top, clockwise)", 3)
+
+
+def ring_pair(size, name, title, track_desc, track_size, fill_desc, marks,
+              fill_cols=("#ffe45a", "#ffa21a", "#ff6a1a")):
+    """A count-down or charge ring: a brass track with marks and a glowing fill of the same geometry.
+    The game crops the fill radially; both pictures share their centre and radii."""
+    c = size / 2.0
+    s = size / 160.0
+    doc = Doc(size, size, title + " track")
+    doc.path(ring_d(c, c, 64 * s, 79 * s), doc.lin([(0, BRASS[1]), (0.5, BRASS[3]), (1, BRASS[5])], 0.2, 0, 0.8, 1),
              extra='fill-rule="evenodd"')
-    doc.path(ring_d(80, 80, 66.5, 76.5), doc.lin([(0, "#100804"), (1, "#3a2418")], 0.2, 0, 0.8, 1),
+    doc.path(ring_d(c, c, 66.5 * s, 76.5 * s), doc.lin([(0, "#100804"), (1, "#3a2418")], 0.2, 0, 0.8, 1),
              extra='fill-rule="evenodd"')
-    for k in range(3):
-        x1, y1 = arc_pt(80, 80, 66, -90 + k * 120)
-        x2, y2 = arc_pt(80, 80, 77, -90 + k * 120)
-        doc.path("M%s %s L%s %s" % (f(x1), f(y1), f(x2), f(y2)), None, BRASS[1], 2.5)
-    save(doc, "bell_ring_track.svg", "Bell charge ring, empty track with marks at each third (the bell sits inside)",
-         "160x160, centred on the bell")
-    doc = Doc(160, 160, "bell charge ring fill")
-    doc.path(ring_d(80, 80, 67, 76), doc.linu([(0, "#ffe45a"), (0.5, "#ffa21a"), (1, "#ff6a1a")], 0, 4, 0, 156),
-             extra='fill-rule="evenodd"')
-    doc.path(ring_d(80, 80, 72, 75), "#ffffff", opacity=0.4, extra='fill-rule="evenodd"')
-    save(doc, "bell_ring_fill.svg", "Bell charge ring fill (radial fill from the top, clockwise)", "160x160")
+    for k in range(marks):
+        x1, y1 = arc_pt(c, c, 66 * s, -90 + k * 360.0 / marks)
+        x2, y2 = arc_pt(c, c, 77 * s, -90 + k * 360.0 / marks)
+        doc.path("M%s %s L%s %s" % (f(x1), f(y1), f(x2), f(y2)), None, BRASS[1], 2.5 * s)
+    save(doc, name + "_track.svg", track_desc, track_size)
+    doc = Doc(size, size, title + " fill")
+    doc.path(ring_d(c, c, 67 * s, 76 * s), doc.linu([(0, fill_cols[0]), (0.5, fill_cols[1]), (1, fill_cols[2])], 0,
+                                                     4 * s, 0, size - 4 * s), extra='fill-rule="evenodd"')
+    doc.path(ring_d(c, c, 72 * s, 75 * s), "#ffffff", opacity=0.4, extra='fill-rule="evenodd"')
+    save(doc, name + "_fill.svg", fill_desc, "%dx%d" % (size, size))
 
 
 def build_tap_slots():
@@ -87,29 +96,61 @@ def build_tap_slots():
              "Tap bar slot, %s" % ("free: a lit coin lamp" if free else "used: a dark lamp"), "48x48")
 
 
-def build_level_bar():
-    doc = Doc(400, 48, "level bar frame")
+def bar_frame(doc, w, h):
+    """Brass capsule with a dark track; the track sits at (10, 9), (w - 20) x (h - 20)."""
     for k, op in ((3, 0.1), (1.5, 0.16)):
-        doc.rect(2 - k, 4 - k * 0.5, 396 + 2 * k, 42 + k, 21 + k, "#000000", opacity=op)
-    doc.rect(2, 2, 396, 42, 21, doc.lin([(0, BRASS[0]), (0.35, BRASS[1]), (0.7, BRASS[3]), (1, BRASS[5])]))
-    doc.rect(3, 3, 394, 40, 20, None, doc.lin([(0, "#ffffff", 0.7), (1, "#000000", 0.3)]), 1.5)
-    doc.rect(9, 8, 382, 30, 15, doc.lin([(0, BRASS[5]), (1, BRASS[1])]))
-    doc.rect(10, 9, 380, 28, 14, doc.lin([(0, "#0a0604"), (0.5, "#24160e"), (1, "#3a2618")]))
-    doc.rect(14, 10, 372, 8, 4, "#000000", opacity=0.35)
-    save(doc, "levelbar_frame.svg", "Level bar frame: brass capsule with a dark track; the fill goes at (10,9) size 380x28",
-         "400x48")
-    doc = Doc(380, 28, "level bar fill")
-    doc.rect(0, 0, 380, 28, 14, doc.lin([(0, "#b8ff7a"), (0.45, "#4cd62a"), (1, "#1a8a16")]))
-    doc.rect(8, 3, 364, 9, 4.5, doc.lin([(0, "#ffffff", 0.7), (1, "#ffffff", 0.1)]))
+        doc.rect(2 - k, 4 - k * 0.5, w - 4 + 2 * k, h - 6 + k, (h - 6) / 2.0 + k, "#000000", opacity=op)
+    doc.rect(2, 2, w - 4, h - 6, (h - 6) / 2.0,
+             doc.lin([(0, BRASS[0]), (0.35, BRASS[1]), (0.7, BRASS[3]), (1, BRASS[5])]))
+    doc.rect(3, 3, w - 6, h - 8, (h - 8) / 2.0, None, doc.lin([(0, "#ffffff", 0.7), (1, "#000000", 0.3)]), 1.5)
+    doc.rect(9, 8, w - 18, h - 18, (h - 18) / 2.0, doc.lin([(0, BRASS[5]), (1, BRASS[1])]))
+    doc.rect(10, 9, w - 20, h - 20, (h - 20) / 2.0, doc.lin([(0, "#0a0604"), (0.5, "#24160e"), (1, "#3a2618")]))
+    doc.rect(14, 10, w - 28, 8, 4, "#000000", opacity=0.35)
+
+
+def bar_fill(doc, w, h, cols, edge, gloss_h):
+    """Glossy capsule fill with light diagonal stripes, w x h at the origin."""
+    doc.rect(0, 0, w, h, h / 2.0, doc.lin([(0, cols[0]), (0.45, cols[1]), (1, cols[2])]))
+    doc.rect(8, 3, w - 16, gloss_h, gloss_h / 2.0, doc.lin([(0, "#ffffff", 0.7), (1, "#ffffff", 0.1)]))
     stripes = []
-    for k in range(-2, 27):
+    for k in range(-2, int(math.ceil(w / 16.0)) + 3):
         x = k * 16
-        stripes.append(poly([(x, 28), (x + 8, 28), (x + 18, 0), (x + 10, 0)]))
+        stripes.append(poly([(x, h), (x + 8, h), (x + 18, 0), (x + 10, 0)]))
     doc.open(None, 0.12)
     doc.path(" ".join(stripes), "#ffffff")
     doc.close()
-    doc.rect(0.5, 0.5, 379, 27, 13.5, None, "#0a5a0a", 1)
+    doc.rect(0.5, 0.5, w - 1, h - 1, h / 2.0 - 0.5, None, edge, 1)
+
+
+def build_level_bar():
+    doc = Doc(400, 48, "level bar frame")
+    bar_frame(doc, 400, 48)
+    save(doc, "levelbar_frame.svg",
+         "Level bar frame: brass capsule with a dark track; the fill goes at (10,9) size 380x28", "400x48")
+    doc = Doc(380, 28, "level bar fill")
+    bar_fill(doc, 380, 28, ("#b8ff7a", "#4cd62a", "#1a8a16"), "#0a5a0a", 9)
     save(doc, "levelbar_fill.svg", "Level bar fill: glossy green with light stripes (cropped by the fill amount)", "380x28")
+
+
+def build_loading_bar():
+    doc = Doc(440, 56, "loading bar frame")
+    bar_frame(doc, 440, 56)
+    save(doc, "loading_bar_frame.svg", "Loading bar frame: brass capsule with a dark track at (10,9) size 420x36",
+         "440x56")
+    # the fill shares the frame's size and sits in its track, so both draw into the same rectangle
+    doc = Doc(440, 56, "loading bar fill")
+    doc.open("translate(10 9)")
+    bar_fill(doc, 420, 36, ("#fff3a0", "#ffb41a", "#d8600a"), "#6a2a00", 12)
+    doc.close()
+    save(doc, "loading_bar_fill.svg", "Loading bar fill: glossy gold with light stripes in the frame's track (same "
+                                      "size as the frame; cropped horizontally by the progress)", "440x56")
+
+
+def build_ad_ring():
+    ring_pair(140, "ad_video_ring", "ad video count-down ring",
+              "Stand-in video ad count-down ring, empty track with marks at each quarter", "140x140",
+              "Stand-in video ad count-down ring fill (radial fill from the top, clockwise)", 4,
+              ("#ffe45a", "#ff8a1a", "#e0365a"))
 
 
 def plate(doc, x, y, w, h, socket=True):
@@ -273,6 +314,8 @@ def build():
     build_bell()
     build_tap_slots()
     build_level_bar()
+    build_loading_bar()
+    build_ad_ring()
     build_hud()
     build_badges()
     build_switch()

@@ -1,6 +1,6 @@
-# Screens and panels: the wood-and-brass panel, pop-up frame, title ribbon, row plates, the shop
-# alert, coin packs and their buttons, the daily gift box, the start logo, the app icon, the
-# key art of the special panel and the two tileable textures (table bed, cabinet wood).
+# Screens and panels: the wood-and-brass panel, pop-up frame, title ribbon, row plates, the shop alert,
+# coin packs and their buttons, the gift box, start logo, app icon, special-panel key art, the two tileable
+# textures, the loading screen, the stand-in ad and store cards, and the free-coin and offer pictures.
 import math
 import random
 from svgkit import (Doc, save, f, poly, star, rounded_star, circle_d, rrect_d, ring_d, arc_pt, sector_d, mix,
@@ -8,6 +8,7 @@ from svgkit import (Doc, save, f, poly, star, rounded_star, circle_d, rrect_d, r
 from lettering import letter
 from hud import mini_coin
 from buttons import glossy_button
+from banners import bulb, sparkle
 
 WOOD = ["#2a140a", "#3c1e10", "#4e2a16", "#64361c", "#7a4524"]
 
@@ -439,6 +440,283 @@ def build_textures():
     save(doc, "tex_cabinet_wood.svg", "Cabinet wood texture: dark walnut planks (tiles both ways)", "512x512 texture")
 
 
+# ---------------------------------------------------------------- loading screen
+def frame_lamps(doc, x, y, w, h, r, t, step=52, cols=("#ffe27a", "#fff4d8")):
+    """Marquee lamps along the middle of a frame band, evenly spaced on each straight edge."""
+    k = 0
+    top, bottom, left, right = y + t / 2.0, y + h - t / 2.0, x + t / 2.0, x + w - t / 2.0
+    for x0, y0, x1, y1 in ((x + r, top, x + w - r, top), (x + r, bottom, x + w - r, bottom),
+                           (left, y + r, left, y + h - r), (right, y + r, right, y + h - r)):
+        length = math.hypot(x1 - x0, y1 - y0)
+        n = max(1, int(round(length / step)))
+        for i in range(n + 1):
+            u = i / float(n)
+            bulb(doc, x0 + (x1 - x0) * u, y0 + (y1 - y0) * u, t * 0.17, cols[k % len(cols)])
+            k += 1
+
+
+def build_loading_bg():
+    W, H = 640, 1136
+    doc = Doc(W, H, "loading screen background")
+    rng = random.Random(17)
+    wood_grain(doc, 0, 0, W, H, rng, lines=40, amp=8)  # only its edge shows outside the frame
+    fx, fy, fw, fh, fr = 48, 48, W - 96, H - 96, 20
+    brass_frame(doc, 14, 14, W - 28, H - 28, 50, 34)
+    doc.path(rrect_d(fx, fy, fw, fh, fr), WOOD[1])
+    wood_grain_field(doc, fx, fy, fw, fh, fr, rng)
+    wood_grain_field(doc, fx, fy, fw, fh, fr, rng)
+    # the spotlight: a beam from the top of the cabinet and a warm pool where the logo stands
+    beam = doc.lin([(0, "#ffe6a0", 0.34), (0.5, "#ffd070", 0.14), (1, "#ffd070", 0)])
+    for k in range(5):
+        # stacked, widening copies blur the beam's sides
+        top, bot = 44 + k * 14, 120 - k * 26
+        doc.path(poly([(W / 2 - top, fy), (W / 2 + top, fy), (fx + fw - bot, 880), (fx + bot, 880)]), beam,
+                 opacity=0.3)
+    doc.ellipse(W / 2, 470, 300, 270, doc.rad([(0, "#ffd98a", 0.42), (0.5, "#ffb84a", 0.16), (1, "#ffb84a", 0)]))
+    doc.ellipse(W / 2, 470, 180, 140, doc.rad([(0, "#fff2c8", 0.28), (1, "#fff2c8", 0)]))
+    # darker corners, so the light reads as a light
+    doc.rect(fx, fy, fw, 140, fr, doc.lin([(0, "#000000", 0.5), (1, "#000000", 0)]))
+    doc.rect(fx, fy + fh - 260, fw, 260, fr, doc.lin([(0, "#000000", 0), (1, "#000000", 0.55)]))
+    for side in (0, 1):
+        x = fx if side == 0 else fx + fw - 90
+        doc.rect(x, fy, 90, fh, fr, doc.lin([(0, "#000000", 0.45 if side == 0 else 0), (1, "#000000", 0 if side == 0
+                                                                                         else 0.45)], 0, 0, 1, 0))
+    # a gold pinstripe inset in the wood, and the field's edge shadow
+    doc.rect(fx + 16, fy + 16, fw - 32, fh - 32, 12, None, GOLD[2], 1.6, opacity=0.35)
+    doc.rect(fx + 20, fy + 20, fw - 40, fh - 40, 9, None, GOLD[3], 0.8, opacity=0.25)
+    doc.rect(fx, fy, fw, fh, fr, None, "#000000", 3, opacity=0.6)
+    frame_lamps(doc, 14, 14, W - 28, H - 28, 64, 34)
+    corner_rivets(doc, 14, 14, W - 28, H - 28, 17, 6)
+    save(doc, "loading_bg.svg", "Loading screen: the cabinet's dark wood in a brass frame with marquee lamps, a soft "
+                                "spotlight on the middle (room for start_logo around y 470)", "640x1136")
+
+
+# ---------------------------------------------------------------- stand-in ads and store
+def glass_field(doc, x, y, w, h, r, col="#2a58ac"):
+    """A lighter blue glass pane sunk into a brass bezel: where the game writes its texts."""
+    doc.rect(x - 5, y - 5, w + 10, h + 10, r + 5, doc.lin([(0, BRASS[5]), (0.5, BRASS[3]), (1, BRASS[1])]))
+    doc.rect(x - 3, y - 3, w + 6, h + 6, r + 3, doc.lin([(0, BRASS[1]), (1, BRASS[4])]))
+    doc.rect(x, y, w, h, r, doc.lin([(0, lighten(col, 0.12)), (0.5, col), (1, darken(col, 0.3))]))
+    doc.rect(x, y, w, h, r, doc.rad([(0, lighten(col, 0.4), 0.5), (1, lighten(col, 0.4), 0)], 0.5, 0.4, 0.62))
+    doc.rect(x, y, w, min(36, h * 0.3), r, doc.lin([(0, "#000000", 0.45), (1, "#000000", 0)]))
+    doc.rect(x, y, w, h, r, None, "#000000", 2.5, opacity=0.55)
+
+
+def enamel_tag(doc, cx, cy, w, h, text, col, rot=0):
+    """A small enamel plaque in a brass edge with outlined lettering, like a price tag."""
+    doc.open("rotate(%s %s %s)" % (f(rot), f(cx), f(cy)))
+    x, y = cx - w / 2.0, cy - h / 2.0
+    r = h * 0.28
+    for k, op in ((4, 0.1), (2, 0.18)):
+        doc.rect(x - k + 2, y - k + 5, w + 2 * k, h + 2 * k, r + k, "#000000", opacity=op)
+    doc.rect(x, y, w, h, r, doc.lin([(0, BRASS[0]), (0.35, BRASS[1]), (0.7, BRASS[3]), (1, BRASS[5])]),
+             darken(BRASS[5], 0.3), 1.5)
+    t = max(4, h * 0.1)
+    doc.rect(x + t, y + t, w - 2 * t, h - 2 * t, r - t * 0.6, doc.lin([(0, lighten(col, 0.3)), (0.5, col),
+                                                                       (1, darken(col, 0.35))]))
+    doc.rect(x + t + 3, y + t + 2, w - 2 * t - 6, (h - 2 * t) * 0.42, (h - 2 * t) * 0.2,
+             doc.lin([(0, "#ffffff", 0.45), (1, "#ffffff", 0.03)]))
+    letter(doc, text, cx, cy + 1, (h - 2 * t) * 0.56, "#ffffff", "#ffd34a", darken(col, 0.75), sw=2.8, outline_w=1.5,
+           max_width=w - 2 * t - 10)
+    doc.close()
+
+
+def wood_card(doc, x, y, w, h, r=40, t=28):
+    """Pop-up card: dark wood in a brass frame with corner rivets."""
+    brass_frame(doc, x, y, w, h, r, t)
+    fx, fy, fw, fh = x + t, y + t, w - 2 * t, h - 2 * t
+    fr = max(8, r - t)
+    doc.path(rrect_d(fx, fy, fw, fh, fr), WOOD[2])
+    wood_grain_field(doc, fx, fy, fw, fh, fr, random.Random(w * 1000 + h))
+    doc.rect(fx, fy, fw, 50, fr, doc.lin([(0, "#000000", 0.5), (1, "#000000", 0)]))
+    doc.rect(fx, fy, fw, fh, fr, None, "#000000", 3, opacity=0.5)
+    frame_lamps(doc, x, y, w, h, r + 26, t, 58)
+    corner_rivets(doc, x, y, w, h, t * 0.7, 6)
+
+
+AD_RED = "#d8283a"
+
+
+def build_ad_card():
+    W, H = 560, 760
+    doc = Doc(W, H, "stand-in ad card")
+    wood_card(doc, 8, 6, 544, 748)
+    glass_field(doc, 64, 112, 432, 552, 18)
+    # film sprockets down both sides of the pane: this card stands in for a video or picture ad
+    for x in (46, 514):
+        for k in range(12):
+            doc.rect(x - 6, 150 + k * 42, 12, 20, 3, "#120a06", opacity=0.65)
+            doc.rect(x - 6, 150 + k * 42, 12, 4, 2, "#ffffff", opacity=0.08)
+    enamel_tag(doc, 110, 64, 116, 64, "AD", AD_RED, -8)
+    save(doc, "ad_card.svg", "Stand-in ad card: wood in a brass frame, an enamel AD tag at the top left and a lighter "
+                             "glass pane at (64,112) size 432x552 for the game's texts", "560x760")
+
+
+def build_ad_banner():
+    W, H = 640, 100
+    doc = Doc(W, H, "stand-in ad banner")
+    for k, op in ((4, 0.08), (2, 0.14)):
+        doc.rect(4 - k, 6 - k * 0.5, W - 8 + 2 * k, H - 10 + k, 22 + k, "#000000", opacity=op)
+    doc.rect(4, 4, W - 8, H - 10, 22, doc.lin([(0, BRASS[0]), (0.2, BRASS[1]), (0.55, BRASS[2]), (0.85, BRASS[3]),
+                                               (1, BRASS[4])]), darken(BRASS[5], 0.3), 1.5)
+    doc.rect(5.5, 5.5, W - 11, H - 13, 20.5, None, doc.lin([(0, "#ffffff", 0.8), (0.5, "#ffffff", 0.15),
+                                                           (1, "#000000", 0.35)]), 2)
+    doc.rect(12, 12, W - 24, H - 26, 15, doc.lin([(0, BRASS[5]), (1, BRASS[1])]))
+    doc.path(rrect_d(13, 13, W - 26, H - 28, 14), WOOD[2])
+    rng = random.Random(21)
+    for i in range(14):
+        yy = rng.uniform(18, H - 20)
+        doc.path("M22 %s Q%s %s %s %s" % (f(yy), f(W / 2), f(yy + rng.uniform(-3, 3)), f(W - 22),
+                                          f(yy + rng.uniform(-2, 2))), None, rng.choice(WOOD), rng.uniform(0.8, 2.4),
+                 opacity=rng.uniform(0.25, 0.5))
+    glass_field(doc, 116, 20, W - 136, H - 42, 10)
+    enamel_tag(doc, 62, 45, 84, 58, "AD", AD_RED)
+    save(doc, "ad_banner.svg", "Stand-in ad banner strip: brass and wood with an AD tag at the left and a glass pane "
+                               "at (116,20) size 504x58 for one line of text", "640x100")
+
+
+def till(doc, cx, y):
+    """A brass cash register, its drawer half open, printing a receipt. Top of the display at y."""
+    # the receipt, curling up out of the slot behind the display
+    rx = cx - 82
+    paper = ("M%s %s L%s %s Q%s %s %s %s L%s %s L%s %s L%s %s L%s %s L%s %s L%s %s L%s %s Q%s %s %s %s Z" % (
+        f(rx), f(y + 58), f(rx - 18), f(y - 4), f(rx - 22), f(y - 14), f(rx - 14), f(y - 18), f(rx - 8), f(y - 13),
+        f(rx - 2), f(y - 19), f(rx + 4), f(y - 14), f(rx + 10), f(y - 20), f(rx + 16), f(y - 15), f(rx + 22), f(y - 21),
+        f(rx + 26), f(y - 14), f(rx + 28), f(y + 26), f(rx + 30), f(y + 58)))
+    doc.open("translate(3 4)")
+    doc.path(paper, "#000000", opacity=0.3)
+    doc.close()
+    doc.path(paper, doc.lin([(0, "#ffffff"), (1, "#e8dcc0")], 0, 0, 1, 0), "#6a5a40", 1.5,
+             extra='stroke-linejoin="round"')
+    for k in range(4):
+        yy = y - 4 + k * 10
+        doc.path("M%s %s L%s %s" % (f(rx - 8 + k * 0.6), f(yy), f(rx + 16 + k * 0.6), f(yy)), None, "#8a7a60", 2,
+                 opacity=0.7, extra='stroke-linecap="round"')
+    doc.path("M%s %s L%s %s" % (f(rx - 3), f(y + 36), f(rx + 20), f(y + 36)), None, "#c8202e", 2.5, opacity=0.8,
+             extra='stroke-linecap="round"')
+    # drawer with coins, then the body with its sloping key bed, then the display on top
+    doc.ellipse(cx, y + 166, 124, 10, doc.rad([(0, "#000000", 0.5), (1, "#000000", 0)]))
+    doc.rect(cx - 112, y + 124, 224, 38, 6, doc.lin([(0, "#7a4524"), (1, "#3c1e10")]), "#1a0a02", 2)
+    doc.rect(cx - 104, y + 130, 208, 14, 4, "#1a0a02", opacity=0.6)
+    for k in range(7):
+        doc.ellipse(cx - 78 + k * 26, y + 136, 11, 4.5, doc.lin([(0, "#fff4b0"), (1, "#d08a10")]), "#8a5006", 1)
+    doc.rect(cx - 18, y + 148, 36, 8, 4, metal_lin(doc, GOLD), "#5a3004", 1)
+    body = poly([(cx - 100, y + 126), (cx + 100, y + 126), (cx + 84, y + 52), (cx - 84, y + 52)])
+    doc.path(body, doc.lin([(0, GOLD[0]), (0.3, GOLD[2]), (0.7, GOLD[3]), (1, GOLD[4])], 0, 0, 1, 0.4), "#5a3004", 2,
+             extra='stroke-linejoin="round"')
+    doc.path(poly([(cx - 90, y + 118), (cx + 90, y + 118), (cx + 78, y + 62), (cx - 78, y + 62)]),
+             doc.lin([(0, "#3a2210"), (1, "#1a0c04")]))
+    cols = ["#ffffff", "#ffffff", "#ffffff", "#ffffff", "#ffffff", "#e8384a"]
+    for row in range(3):
+        yy = y + 74 + row * 16
+        inset = 76 - row * 5
+        for k in range(6):
+            kx = cx - inset + 16 + k * (2 * inset - 32) / 5.0
+            doc.circle(kx + 0.6, yy + 1.6, 5.6, "#000000", opacity=0.5)
+            doc.circle(kx, yy, 5.4, doc.lin([(0, "#ffffff"), (1, "#b8aa98")]) if cols[k] == "#ffffff" else
+                       doc.lin([(0, "#ff8a8a"), (1, "#a8101e")]), "#2a1406", 1)
+    # crank on the right side
+    doc.stroke("M%s %s L%s %s L%s %s" % (f(cx + 94), f(y + 100), f(cx + 122), f(y + 92), f(cx + 126), f(y + 66)),
+               "#3a2000", 7)
+    doc.stroke("M%s %s L%s %s L%s %s" % (f(cx + 94), f(y + 100), f(cx + 122), f(y + 92), f(cx + 126), f(y + 66)),
+               metal_lin(doc, BRASS), 4)
+    doc.circle(cx + 126, y + 62, 8, doc.rad([(0, "#ff8a8a"), (0.6, "#c8202e"), (1, "#6a0010")], 0.4, 0.35, 0.7),
+               "#3a0008", 1.5)
+    rivet(doc, cx + 94, y + 100, 4)
+    # the display: a brass crown with a dark glass window and a lit coin
+    doc.path("M%s %s Q%s %s %s %s H%s Q%s %s %s %s Z" % (
+        f(cx - 60), f(y + 54), f(cx - 60), f(y), f(cx), f(y), f(cx), f(cx + 60), f(y), f(cx + 60), f(y + 54)),
+        doc.lin([(0, GOLD[0]), (0.4, GOLD[2]), (1, GOLD[4])], 0.2, 0, 0.8, 1), "#5a3004", 2)
+    doc.rect(cx - 44, y + 16, 88, 30, 6, doc.lin([(0, "#0a1a14"), (1, "#1a3a2a")]), "#2a1406", 1.5)
+    letter(doc, "100", cx + 8, y + 31, 16, "#c8ffb0", "#5ae06a", "#06200a", sw=2.6, outline_w=1.0, shadow=False)
+    mini_coin(doc, cx - 28, y + 31, 9)
+    doc.rect(cx - 40, y + 18, 80, 8, 4, "#ffffff", opacity=0.12)
+    doc.path("M%s %s Q%s %s %s %s" % (f(cx - 50), f(y + 20), f(cx - 48), f(y + 6), f(cx - 20), f(y + 4)), None,
+             "#ffffff", 3, opacity=0.55, extra='stroke-linecap="round"')
+    doc.path("M%s %s L%s %s" % (f(cx - 88), f(y + 120), f(cx - 78), f(y + 64)), None, "#ffffff", 3, opacity=0.35,
+             extra='stroke-linecap="round"')
+
+
+def build_store_card():
+    W, H = 560, 600
+    doc = Doc(W, H, "stand-in store card")
+    wood_card(doc, 8, 6, 544, 588)
+    doc.ellipse(W / 2, 142, 200, 110, doc.rad([(0, "#ffd98a", 0.45), (0.6, "#ffb84a", 0.12), (1, "#ffb84a", 0)]))
+    till(doc, W / 2, 58)
+    glass_field(doc, 64, 248, 432, 290, 18)
+    save(doc, "store_card.svg", "Stand-in store card: wood in a brass frame, a brass till printing a receipt at the "
+                                "top and a glass pane at (64,248) size 432x290 for the game's texts", "560x600")
+
+
+# ---------------------------------------------------------------- free coins and the offer
+def coin_heap(doc, cx, base, s=1.0):
+    """A small heap of gold coins: stacks of different heights, loose coins leaning in front."""
+    doc.ellipse(cx, base + 4 * s, 132 * s, 16 * s, doc.rad([(0, "#000000", 0.5), (1, "#000000", 0)]))
+    for dx, db, n in ((-50, -30, 5), (0, -40, 8), (50, -30, 6), (-78, 0, 3), (-26, 4, 4), (26, 4, 3), (78, 0, 2)):
+        stack(doc, cx + dx * s, base + db * s, n, 28 * s, 10 * s, 8 * s)
+    for dx, dy, r in ((-100, -14, 20), (104, -12, 18), (-50, -6, 16)):
+        mini_coin(doc, cx + dx * s, base + dy * s, r * s)
+
+
+def build_free_coins_art():
+    W, H = 320, 240
+    doc = Doc(W, H, "free coins: a heap of coins with a gift ribbon")
+    doc.ellipse(160, 130, 156, 108, doc.rad([(0, "#ffe680", 0.6), (0.6, "#ffb000", 0.15), (1, "#ffb000", 0)]))
+    rays_d = [poly([(160, 130), arc_pt(160, 130, 150, k * 22.5 - 4), arc_pt(160, 130, 150, k * 22.5 + 4)])
+              for k in range(16)]
+    doc.path(" ".join(rays_d), doc.radu([(0, "#fff6c0", 0.45), (1, "#fff6c0", 0)], 160, 130, 150))
+    coin_heap(doc, 160, 206)
+    # the ribbon: two tails draping over the heap from a bow on the tallest stack
+    knot = (160, 98)
+    red, dark = "#e0303e", "#6a0010"
+    for side in (-1, 1):
+        tail = "M%s %s Q%s %s %s %s Q%s %s %s %s L%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+            f(knot[0] - 5 * side), f(knot[1] + 4), f(knot[0] + 30 * side), f(knot[1] + 30), f(knot[0] + 38 * side),
+            f(knot[1] + 62), f(knot[0] + 44 * side), f(knot[1] + 86), f(knot[0] + 62 * side), f(knot[1] + 104),
+            f(knot[0] + 50 * side), f(knot[1] + 110), f(knot[0] + 32 * side), f(knot[1] + 92), f(knot[0] + 26 * side),
+            f(knot[1] + 66), f(knot[0] + 20 * side), f(knot[1] + 34), f(knot[0] + 5 * side), f(knot[1] + 8))
+        doc.path(tail, doc.lin([(0, lighten(red, 0.2)), (1, darken(red, 0.3))]), dark, 1.8,
+                 extra='stroke-linejoin="round"')
+    bow = ("M160 98 C138 62 104 70 114 92 C120 106 146 104 160 98 Z M160 98 C182 62 216 70 206 92 C200 106 174 104 "
+           "160 98 Z")
+    doc.open("translate(2 4)")
+    doc.path(bow, "#000000", opacity=0.3)
+    doc.close()
+    doc.path(bow, doc.lin([(0, "#ff8a8a"), (0.5, red), (1, "#a8101e")]), dark, 2.2, extra='stroke-linejoin="round"')
+    doc.path("M124 88 Q134 76 150 90 M196 88 Q186 76 170 90", None, "#ffffff", 3, opacity=0.4,
+             extra='stroke-linecap="round"')
+    doc.circle(160, 97, 10, doc.rad([(0, "#ff9a9a"), (0.6, red), (1, "#8a0a14")], 0.4, 0.35, 0.7), dark, 2)
+    doc.ellipse(157, 93, 4, 2.5, "#ffffff", opacity=0.6)
+    for x, y, sz in ((60, 64, 9), (262, 58, 8), (284, 150, 6), (36, 150, 6), (220, 30, 6)):
+        sparkle(doc, x, y, sz)
+    save(doc, "free_coins_art.svg",
+         "Free coins alert picture: a heap of gold coins tied with a red gift ribbon and bow, with a glow", "320x240")
+
+
+def build_sale_art():
+    W, H = 320, 240
+    doc = Doc(W, H, "offer: a burst badge over a coin pile")
+    doc.ellipse(160, 140, 156, 100, doc.rad([(0, "#ffe680", 0.55), (0.6, "#ffb000", 0.15), (1, "#ffb000", 0)]))
+    coin_heap(doc, 130, 212, 0.9)
+    cx, cy, R = 214, 86, 74
+    doc.circle(cx, cy, R * 1.25, doc.rad([(0, "#fff6c0", 0.7), (0.5, "#ffd84a", 0.3), (1, "#ffd84a", 0)]))
+    doc.open("rotate(-10 %s %s)" % (f(cx), f(cy)))
+    doc.path(rounded_star(cx + 3, cy + 6, R, R * 0.8, 16, -90, 0.22), "#000000", opacity=0.35)
+    doc.path(rounded_star(cx, cy, R, R * 0.8, 16, -90, 0.22), metal_lin(doc, GOLD), "#5a3004", 2)
+    doc.path(rounded_star(cx, cy, R * 0.88, R * 0.7, 16, -90, 0.22), doc.rad([(0, "#ff8a6a"), (0.55, "#e01a2a"),
+                                                                             (1, "#8a0a14")], 0.45, 0.35, 0.7))
+    doc.path(rounded_star(cx, cy, R * 0.88, R * 0.7, 16, -90, 0.22), None, "#ffe27a", 1.5, opacity=0.8)
+    doc.ellipse(cx, cy - R * 0.38, R * 0.52, R * 0.22, doc.lin([(0, "#ffffff", 0.5), (1, "#ffffff", 0)]))
+    letter(doc, "OFFER", cx, cy + 2, 26, "#ffffff", "#ffd34a", "#4a0008", sw=2.8, outline_w=1.5, max_width=R * 1.36)
+    for side in (-1, 1):
+        doc.path(rounded_star(cx + side * 40, cy - 26, 7, 3, 5, -90, 0.15), "#ffe27a", "#5a2000", 1.2)
+    doc.close()
+    for x, y, sz in ((40, 70, 9), (100, 40, 7), (300, 180, 7), (24, 170, 6)):
+        sparkle(doc, x, y, sz)
+    save(doc, "sale_art.svg", "Start-time offer picture: a red enamel OFFER burst in a gold edge over a coin pile",
+         "320x240")
+
+
 def build():
     build_panel_wood()
     build_popup()
@@ -451,6 +729,12 @@ def build():
     build_logo()
     build_app_icon()
     build_textures()
+    build_loading_bg()
+    build_ad_card()
+    build_ad_banner()
+    build_store_card()
+    build_free_coins_art()
+    build_sale_art()
 
 
 if __name__ == "__main__":

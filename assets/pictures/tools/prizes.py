@@ -1,9 +1,9 @@
-# Prize pieces: ten themed sets of four tokens, each set framed in its own colour, plus the set
-# cards the collect pop-up shows. Piece art is drawn around (0, 0) within about +-36 units and
-# placed on a 128-unit hexagonal token.
+# Prize pieces: ten themed sets of four tokens, each set framed in its own colour, the set cards the
+# collect pop-up shows and the prize help's three steps. Piece art is drawn around (0, 0) within
+# about +-36 units and placed on a 128-unit hexagonal token.
 import math
 from svgkit import (Doc, save, f, poly, star, rounded_star, circle_d, rrect_d, arc_pt, sector_d, heart_d, mix,
-                    lighten, darken, gear_d, GOLD, BRASS)
+                    lighten, darken, gear_d, GOLD, BRASS, metal_lin)
 from lettering import letter
 
 
@@ -516,6 +516,94 @@ def token(doc, cx, cy, col, art, scale=1.0):
     doc.close()
 
 
+# ---------------------------------------------------------------- the prize help
+def help_tile(doc, x, y, w, h, n):
+    """One step of the help: a brass-framed pane of the table's teal bed with a numbered medal."""
+    for k, op in ((5, 0.08), (2.5, 0.14)):
+        doc.rect(x - k + 2, y - k + 4, w + 2 * k, h + 2 * k, 20 + k, "#000000", opacity=op)
+    doc.rect(x, y, w, h, 20, doc.lin([(0, BRASS[0]), (0.2, BRASS[1]), (0.55, BRASS[2]), (0.85, BRASS[3]),
+                                      (1, BRASS[4])]), darken(BRASS[5], 0.3), 1.5)
+    doc.rect(x + 1.5, y + 1.5, w - 3, h - 3, 18.5, None, doc.lin([(0, "#ffffff", 0.8), (0.5, "#ffffff", 0.15),
+                                                                 (1, "#000000", 0.35)]), 2)
+    doc.rect(x + 8, y + 8, w - 16, h - 16, 13, doc.lin([(0, BRASS[5]), (1, BRASS[1])]))
+    doc.rect(x + 9, y + 9, w - 18, h - 18, 12, doc.lin([(0, "#0e5a62"), (0.6, "#0c4a52"), (1, "#083a42")]))
+    doc.rect(x + 9, y + 9, w - 18, h - 18, 12, doc.rad([(0, "#2a9aa0", 0.5), (1, "#2a9aa0", 0)], 0.5, 0.45, 0.6))
+    doc.rect(x + 9, y + 9, w - 18, 30, 12, doc.lin([(0, "#000000", 0.45), (1, "#000000", 0)]))
+    doc.rect(x + 9, y + 9, w - 18, h - 18, 12, None, "#000000", 2, opacity=0.5)
+    mx, my = x + 20, y + 20
+    doc.circle(mx + 1, my + 2.5, 16, "#000000", opacity=0.35)
+    doc.circle(mx, my, 16, doc.lin([(0, GOLD[0]), (0.5, GOLD[2]), (1, GOLD[4])], 0.2, 0, 0.8, 1), "#5a3004", 1.2)
+    doc.circle(mx, my, 12.5, doc.rad([(0, "#fff6b0"), (0.7, "#f0b020"), (1, "#a86008")], 0.45, 0.35, 0.7))
+    letter(doc, str(n), mx, my + 0.5, 14, "#ffffff", "#ffe9a0", "#4a2000", sw=2.8, outline_w=1.3, shadow=False)
+
+
+def help_fall(doc, cx, cy):
+    """A prize token dropping onto the bed among lying coins."""
+    from panels import coin_side
+    from hud import mini_coin
+    for dx, dy in ((-42, 72), (36, 80), (-4, 96), (48, 54), (-50, 104)):
+        coin_side(doc, cx + dx, cy + dy, 17, 6, 4)
+    # where it will land, and the streaks of its fall
+    doc.ellipse(cx + 2, cy + 66, 30, 8, doc.rad([(0, "#000000", 0.55), (1, "#000000", 0)]))
+    for dx, top, bot in ((-22, -92, -44), (0, -104, -52), (22, -92, -44)):
+        doc.path("M%s %s L%s %s" % (f(cx + dx), f(cy + top), f(cx + dx), f(cy + bot)), None,
+                 doc.lin([(0, "#ffffff", 0), (1, "#ffffff", 0.7)]), 4, extra='stroke-linecap="round"')
+    doc.open("rotate(-12 %s %s)" % (f(cx), f(cy - 14)))
+    token(doc, cx, cy - 14, SETS[0][1], SETS[0][2][0], 0.5)
+    doc.close()
+    mini_coin(doc, cx + 44, cy + 22, 11)
+
+
+def help_set(doc, cx, cy):
+    """Four pieces of one set, gathered."""
+    col, arts = SETS[1][1], SETS[1][2]
+    for k, art in enumerate(arts):
+        token(doc, cx + (-34 if k % 2 == 0 else 34), cy + (-38 if k < 2 else 38), col, art, 0.5)
+    doc.circle(cx + 1, cy + 2, 17, "#000000", opacity=0.3)
+    doc.circle(cx, cy, 16, "#ffffff")
+    doc.circle(cx, cy, 13.5, doc.rad([(0, "#8af07a"), (0.7, "#28b428"), (1, "#0a6a10")], 0.45, 0.35, 0.7))
+    doc.stroke("M%s %s L%s %s L%s %s" % (f(cx - 7), f(cy), f(cx - 2), f(cy + 5), f(cx + 7), f(cy - 6)), "#ffffff", 4)
+
+
+def help_paid(doc, cx, cy):
+    """A set traded for coins: small pieces, a down arrow, a heap of coins."""
+    from panels import coin_heap
+    from banners import sparkle, up_arrow_d
+    col, arts = SETS[2][1], SETS[2][2]
+    for k, art in enumerate(arts):
+        token(doc, cx - 39 + k * 26, cy - 82 + (6 if k % 2 else 0), col, art, 0.28)
+    ad = up_arrow_d(cx, cy - 14, 15)
+    doc.open("rotate(180 %s %s)" % (f(cx), f(cy - 14)))
+    doc.open("translate(2 -3)")
+    doc.path(ad, "#000000", opacity=0.35)
+    doc.close()
+    doc.path(ad, doc.lin([(0, "#138a16"), (0.55, "#4cd62a"), (1, "#c8ff9a")]), "#0a3a0a", 2.5,
+             extra='stroke-linejoin="round"')
+    doc.close()
+    coin_heap(doc, cx, cy + 86, 0.5)
+    for x, y, s in ((cx - 52, cy + 20, 6), (cx + 50, cy + 30, 5), (cx + 38, cy - 30, 5)):
+        sparkle(doc, x, y, s)
+
+
+def build_help_steps():
+    W, H = 540, 300
+    doc = Doc(W, H, "prize help: three steps")
+    from banners import up_arrow_d
+    tiles = (10, 190, 370)
+    for n, (x, art) in enumerate(zip(tiles, (help_fall, help_set, help_paid)), 1):
+        help_tile(doc, x, 8, 160, 282, n)
+        art(doc, x + 80, 8 + 141 + 6)
+    # gold arrows lead from step to step
+    for x in (180, 360):
+        d = up_arrow_d(x, 150, 11)
+        doc.open("rotate(90 %s 150)" % f(x))
+        doc.path(d, metal_lin(doc, GOLD), "#4a2000", 2, extra='stroke-linejoin="round"')
+        doc.close()
+    save(doc, "help_steps.svg", "Prize help, three steps in brass-framed panes of the table bed: a prize piece falls "
+                                "onto the table; the four pieces of a set; a set paid out in coins (captions drawn "
+                                "by the game)", "540x300")
+
+
 def build():
     for s, (theme, col, arts, names) in enumerate(SETS, 1):
         for p, (art, nm) in enumerate(zip(arts, names), 1):
@@ -524,6 +612,7 @@ def build():
             save(doc, "prize_%d_%d.svg" % (s, p), "Prize set %d (%s, frame %s), piece %d: %s" % (s, theme, col, p, nm),
                  "128x128 (token on the table and in the panel; shown up to 256)")
         set_card(s, theme, col, arts)
+    build_help_steps()
 
 
 def set_card(s, theme, col, arts):
