@@ -45,7 +45,7 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     services.dataFolder = ao.dataDir;
     services.assetsFolder = ao.assetsDir;
     services.screenSize = {pixels.x, pixels.y};
-    services.language = SystemLanguageFromEnvironment();
+    services.language = options.language.empty() ? SystemLanguageFromEnvironment() : options.language;
     App app(ao, nullptr, std::make_unique<DesktopAppServices>(services, windowLog));
     app.SetAudio(MixerAudio::Create(app.log));
     StartGame(app, options);

@@ -39,6 +39,7 @@ App::Options AppOptionsFor(const RunOptions& o) {
     ao.seed = o.seed.value_or(SeedFromClock());
     ao.screenWidth = o.width;
     ao.screenHeight = o.height;
+    if (!o.language.empty()) ao.language = o.language;
     return ao;
 }
 

@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/platform/AppServices.h"
+
 namespace bt::runner {
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
@@ -14,7 +16,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     RunOptions& o = out.options;
     CLI::App cli{"Brass Tide: a 3D coin-pusher arcade game", "brasstide"};
     cli.set_version_flag("--version", std::string("brasstide ") + BT_VERSION);
-    std::string clock, size, seedText;
+    std::string clock, size, seedText, language;
 
     cli.add_flag("--headless", o.headless, "run without a window, as fast as the CPU allows");
     CLI::Option* seconds =
@@ -31,6 +33,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--size", size, "screen size in pixels, WxH (default 640x1136)");
     cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to FILE, then exit (window)");
     cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (window)");
+    cli.add_option("--language", language,
+                   "the device language the game sees, e.g. Russian or English (default: the system's; "
+                   "English headless)")
+        ->option_text("NAME");
 
     try {
         cli.parse(argc, argv);
@@ -80,6 +86,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         o.width = w;
         o.height = h;
         o.sizeGiven = true;
+    }
+    if (!language.empty()) {
+        o.language = CanonicalLanguageName(language);
+        if (o.language.empty())
+            return fail("--language: '" + language + "' is not a language name such as English or Russian");
     }
     if (!std::isfinite(o.seconds)) return fail("--seconds must be a finite number");
     return out;

@@ -26,7 +26,8 @@ struct RunOptions {
     bool sizeGiven = false;
     std::string screenshot;
     bool fullscreen = false;
-    bool demo = false;  // set by the shell when there is no display
+    std::string language;  // the device language the app reports ("Russian"); empty: the system's
+    bool demo = false;     // set by the shell when there is no display
 };
 
 struct ParseOutcome {

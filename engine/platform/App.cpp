@@ -27,9 +27,14 @@ App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Ap
         config.dataFolder = options_.dataDir;
         config.assetsFolder = options_.assetsDir;
         config.screenSize = {screenWidth_, screenHeight_};
+        config.language = options_.language;
         services_ = std::make_unique<HeadlessAppServices>(config, log);
     }
+    services_->AttachLog(log);
     settings_ = std::make_unique<StoredSettings>(options_.dataDir, log);
+    std::filesystem::path defaults = options_.configDefaults;
+    if (defaults.is_relative()) defaults = options_.assetsDir / defaults;
+    config_ = std::make_unique<ConfigFile>(options_.dataDir, defaults, log);
     scene_ = std::make_unique<Scene>(clock, log, this);
     physics_ = std::make_unique<PhysicsWorld>(*scene_);
     scene_->SetPhysics(physics_.get());

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
@@ -22,6 +23,7 @@
 #include "engine/gui/UiSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/ConfigFile.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/StoredSettings.h"
 
@@ -36,8 +38,11 @@ public:
         int screenWidth = 640;
         int screenHeight = 1136;
         bool headless = true;
-        bool logToFile = true;  // "brasstide.log" in the data folder
-        bool echoLog = false;   // warnings and errors to stderr too
+        bool logToFile = true;             // "brasstide.log" in the data folder
+        bool echoLog = false;              // warnings and errors to stderr too
+        std::string language = "English";  // the system language the built-in services report
+        // The shipped defaults of the data folder's config.json; a relative path is under assetsDir.
+        std::filesystem::path configDefaults = "config/defaults.json";
     };
     using SceneBuilder = std::function<void(App&, Scene&)>;
 
@@ -61,6 +66,8 @@ public:
     }
     Input& input() { return input_; }
     StoredSettings& settings() { return *settings_; }
+    // Links, ids and keys from the data folder's config.json (never logged).
+    const ConfigFile& config() const { return *config_; }
     AppServices& Services() { return *services_; }
     TweenManager& tweens() { return *tweens_; }
     PhysicsWorld& physics() { return *physics_; }
@@ -71,6 +78,11 @@ public:
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
+
+    // One object of type T that lives as long as the app (a parsed table, say): made by `make`
+    // (returning std::unique_ptr<T>) at the first call, the same object at every later one.
+    template <class T, class Make>
+    T& Cached(Make&& make);
 
     // Scenes are authored in code and registered by name.
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -107,6 +119,7 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<AppServices> services_;
     std::unique_ptr<StoredSettings> settings_;
+    std::unique_ptr<ConfigFile> config_;
     Input input_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives every scene built on it
@@ -123,6 +136,14 @@ private:
     bool quitRequested_ = false;
     bool closing_ = false;
     bool shutDown_ = false;
+    std::map<std::type_index, std::shared_ptr<void>> cached_;  // last member: goes first
 };
+
+template <class T, class Make>
+T& App::Cached(Make&& make) {
+    std::shared_ptr<void>& slot = cached_[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<T>(make());
+    return *static_cast<T*>(slot.get());
+}
 
 }  // namespace bt

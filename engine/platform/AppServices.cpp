@@ -75,12 +75,29 @@ bool IsOpenableUrl(std::string_view url) {
     if (colon == std::string_view::npos || colon == 0) return false;
     std::string scheme = Lower(url.substr(0, colon));
     std::string_view rest = url.substr(colon + 1);
-    if (rest.empty()) return false;
     if (scheme == "http" || scheme == "https") {
         // A host must follow the "//": "http:///x" and "http:foo" go nowhere useful.
         return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/';
     }
-    return scheme == "market" || scheme == "mailto";
+    if (scheme == "market" || scheme == "itms-apps" || scheme == "fb")
+        return rest.find_first_not_of('/') != std::string_view::npos;  // "fb://" names nothing
+    return false;
+}
+
+std::string UrlScheme(std::string_view url) {
+    size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 16) return {};
+    std::string scheme = Lower(url.substr(0, colon));
+    if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return {};
+    for (char c : scheme)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
+    return scheme;
+}
+
+std::string RefusedLinkLine(std::string_view url) {
+    std::string scheme = UrlScheme(url);
+    std::string what = scheme.empty() ? "an address without a scheme" : "a \"" + scheme + "\" link";
+    return "Refused to open " + what + ": only well-formed http, https, market, itms-apps and fb links open";
 }
 
 std::string LanguageNameFromLocale(std::string_view locale) {
@@ -97,6 +114,16 @@ std::string LanguageNameFromLocale(std::string_view locale) {
     for (const auto& [iso, name] : kLanguages)
         if (iso == code) return std::string(name);
     return "Unknown";
+}
+
+std::string CanonicalLanguageName(std::string_view name) {
+    std::string lower = Lower(name);
+    for (std::string_view known : {"ChineseSimplified", "ChineseTraditional"})
+        if (Lower(known) == lower) return std::string(known);
+    for (const auto& [iso, known] : kLanguages)
+        if (Lower(known) == lower) return std::string(known);
+    std::string fromLocale = LanguageNameFromLocale(name);
+    return fromLocale == "Unknown" ? std::string() : fromLocale;
 }
 
 std::string SystemLanguageFromEnvironment() {
@@ -135,7 +162,7 @@ std::optional<std::string> HeadlessAppServices::LoadTextResource(std::string_vie
 
 bool HeadlessAppServices::OpenUrl(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        log_->Error("Refused to open \"" + std::string(url) + "\": only http, https, market and mailto links open");
+        log_->Error(RefusedLinkLine(url));
         return false;
     }
     openedUrls_.emplace_back(url);

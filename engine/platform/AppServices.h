@@ -34,17 +34,29 @@ std::string_view RuntimePlatformName(RuntimePlatform platform);  // "LinuxPlayer
 constexpr int kSleepNever = -1;
 constexpr int kSleepSystemSetting = -2;
 
-// Only these schemes may leave the game: web pages, store pages and mail. The whole address
-// must be printable ASCII without spaces, and something must follow the scheme.
+// Only these schemes may leave the game: web pages (http, https), store pages (market,
+// itms-apps) and the Facebook app (fb). The whole address must be printable ASCII without
+// spaces, and something must follow the scheme (a host after "http://").
 bool IsOpenableUrl(std::string_view url);
+// The scheme of an address in lower case ("https"), for log lines, which never hold a whole
+// address (it may carry an id); empty when the address has nothing that looks like a scheme.
+std::string UrlScheme(std::string_view url);
+// The error line for a refused address: it names the scheme only.
+std::string RefusedLinkLine(std::string_view url);
 
 // "English", "Russian", ... from a locale or language name such as "ru_RU.UTF-8" or "pt_BR";
 // "Unknown" for "C", "POSIX", empty or an unlisted language.
 std::string LanguageNameFromLocale(std::string_view locale);
+// A language name as the services report it ("russian" -> "Russian", "ru_RU" -> "Russian"); empty
+// when it names no language we know.
+std::string CanonicalLanguageName(std::string_view name);
 
 class AppServices {
 public:
     virtual ~AppServices() = default;
+
+    // The app hands over its log once it exists; refused links and missing resources go there.
+    virtual void AttachLog(Log& /*log*/) {}
 
     // The app ends after the current frame once asked.
     virtual void Quit() = 0;
@@ -79,6 +91,7 @@ public:
     };
     HeadlessAppServices(Config config, Log& log);
 
+    void AttachLog(Log& log) override { log_ = &log; }
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
     RuntimePlatform Platform() const override { return config_.platform; }

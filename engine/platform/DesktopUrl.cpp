@@ -19,7 +19,7 @@ namespace bt {
 
 bool OpenUrlInBrowser(std::string_view url, Log& log) {
     if (!IsOpenableUrl(url)) {
-        log.Error("Refused to open \"" + std::string(url) + "\": only http, https, market and mailto links open");
+        log.Error(RefusedLinkLine(url));
         return false;
     }
     std::string program = "xdg-open";
@@ -35,7 +35,7 @@ bool OpenUrlInBrowser(std::string_view url, Log& log) {
     int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log.Error("Could not open \"" + address + "\": xdg-open did not start: " + std::strerror(rc));
+        log.Error("Could not open a \"" + UrlScheme(url) + "\" link: xdg-open did not start: " + std::strerror(rc));
         return false;
     }
     // Reap it in the background so no zombie stays behind; the browser outlives it anyway.

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunnerBadOptions,
                                            BadOption{{"--headless", "--clock", "yesterday"}, "--clock"},
                                            BadOption{{"--headless", "--size", "640by1136"}, "--size"},
                                            BadOption{{"--headless", "--seed", "-1"}, "--seed"},
+                                           BadOption{{"--headless", "--language", "Klingon"}, "--language"},
                                            BadOption{{"--headless", "--script", "/nonexistent/script.txt"},
                                                      "--script"}));
 
@@ -63,7 +64,7 @@ TEST(HeadlessRunner, HelpAndVersion) {
     auto help = RunGame({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--seconds", "--fps", "--seed", "--data-dir", "--script", "--autoplay",
-                               "--clock", "--dump-state", "--size"})
+                               "--clock", "--dump-state", "--size", "--language"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     auto version = RunGame({"--version"});
     EXPECT_EQ(version.exitCode, 0);

@@ -25,30 +25,40 @@ const UrlCase kUrls[] = {
     {"http://example.com/path?q=1&r=2#x", true},
     {"HTTPS://EXAMPLE.COM", true},
     {"market://details?id=com.example.game", true},
-    {"mailto:support@example.com?subject=Hi", true},
+    {"market://search?q=pub:Example", true},
+    {"itms-apps://itunes.apple.com/app/id1234567890", true},
+    {"fb://profile/1234", true},
+    {"FB://page/1234", true},
     {"https://example.com/;$(touch%20x)`id`", true},  // odd but harmless: no shell ever sees it
+    {"mailto:support@example.com?subject=Hi", false},
     {"file:///etc/passwd", false},
     {"javascript:alert(1)", false},
+    {"intent://scan/#Intent;scheme=zxing;end", false},
     {"ftp://example.com", false},
-    {"fb://profile/1234", false},
+    {"tel:+15551234", false},
     {"-https://example.com", false},
     {"https://example.com/a b", false},
     {"https://example.com/\nrm", false},
     {"https:", false},
     {"https:example.com", false},
     {"https:///path", false},
-    {"mailto:", false},
+    {"market:", false},
+    {"market://", false},
+    {"itms-apps:", false},
+    {"fb://", false},
+    {"fb:", false},
     {"://example.com", false},
     {"example.com", false},
+    {"ca-app-pub-3940256099942544/6300978111", false},
     {"", false},
     {"https://ex\xC3\xA4mple.com", false},
 };
 
-TEST(AppServices, OnlyWebStoreAndMailLinksAreOpenable) {
+TEST(AppServices, OnlyWebStoreAndFacebookLinksAreOpenable) {
     for (const auto& c : kUrls) EXPECT_EQ(IsOpenableUrl(c.url), c.openable) << c.url;
 }
 
-TEST(AppServices, HeadlessRecordsAcceptedLinksAndLogsRefusals) {
+TEST(AppServices, HeadlessRecordsAcceptedLinksAndLogsRefusalsByScheme) {
     Log log;
     HeadlessAppServices app({}, log);
     size_t accepted = 0;
@@ -60,7 +70,42 @@ TEST(AppServices, HeadlessRecordsAcceptedLinksAndLogsRefusals) {
     EXPECT_EQ(app.OpenedUrls()[0], "https://www.facebook.com/");
     EXPECT_EQ(log.Entries().size(), std::size(kUrls) - accepted);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
-    EXPECT_NE(log.Entries()[0].text.find("file:///etc/passwd"), std::string::npos);
+    EXPECT_NE(log.Entries()[0].text.find("\"mailto\""), std::string::npos) << log.Entries()[0].text;
+    for (const auto& e : log.Entries()) {
+        // An address may carry an id: no line holds more of it than the scheme.
+        for (const char* part : {"support@", "/etc/passwd", "alert(1)", "6300978111", "example.com"})
+            EXPECT_EQ(e.text.find(part), std::string::npos) << e.text;
+    }
+}
+
+TEST(AppServices, SchemesForLogLines) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"HTTPS://example.com", "https"},
+        {"itms-apps://x", "itms-apps"},
+        {"fb://profile/1", "fb"},
+        {"ca-app-pub-1/2", ""},
+        {"a secret:x", ""},
+        {":x", ""},
+        {"averyveryverylongscheme:x", ""},
+        {"1http://x", ""},
+        {"", ""},
+    };
+    for (const auto& [url, scheme] : cases) EXPECT_EQ(UrlScheme(url), scheme) << url;
+}
+
+TEST(AppServices, CanonicalLanguageNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Russian", "Russian"},
+        {"russian", "Russian"},
+        {"ENGLISH", "English"},
+        {"ru_RU.UTF-8", "Russian"},
+        {"de", "German"},
+        {"chinesesimplified", "ChineseSimplified"},
+        {"Klingon", ""},
+        {"", ""},
+        {"C", ""},
+    };
+    for (const auto& [name, canonical] : cases) EXPECT_EQ(CanonicalLanguageName(name), canonical) << name;
 }
 
 TEST(AppServices, LanguageNamesFromLocales) {
@@ -156,7 +201,8 @@ TEST(AppServices, DesktopOpenerPassesTheAddressAsOneArgument) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));  // waiting for the child, not timing it
     EXPECT_EQ(test::ReadFile(record), "1|" + url + "|");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
-    EXPECT_EQ(log.Entries().size(), 1u) << "the refused address is logged";
+    ASSERT_EQ(log.Entries().size(), 1u) << "the refused address is logged";
+    EXPECT_EQ(log.Entries()[0].text.find("/etc/passwd"), std::string::npos) << "by its scheme only";
 }
 
 }  // namespace
