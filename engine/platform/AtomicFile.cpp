@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,12 @@ namespace bt {
 namespace {
 
 std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+
+std::atomic<AtomicWriteHook> g_writeHook{nullptr};
+
+void Step(AtomicWriteStep step, const std::filesystem::path& target) {
+    if (AtomicWriteHook hook = g_writeHook.load(std::memory_order_relaxed)) hook(step, target);
+}
 
 void SetError(std::string* error, const std::filesystem::path& path, std::string_view what, int err) {
     if (!error) return;
@@ -64,16 +71,23 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, s
         SetError(error, path, "cannot create a temporary file", errno);
         return false;
     }
+    Step(AtomicWriteStep::Created, path);
     const char* failed = nullptr;
-    if (!WriteAll(fd, data))
+    if (!WriteAll(fd, data)) {
         failed = "write failed";
-    else if (::fsync(fd) != 0)
-        failed = "flush to disk failed";
+    } else {
+        Step(AtomicWriteStep::Written, path);
+        if (::fsync(fd) != 0)
+            failed = "flush to disk failed";
+        else
+            Step(AtomicWriteStep::Flushed, path);
+    }
     int err = errno;
     if (::close(fd) != 0 && !failed) {
         failed = "close failed";
         err = errno;
     }
+    if (!failed) Step(AtomicWriteStep::Closed, path);
     if (!failed && ::rename(temp.c_str(), path.c_str()) != 0) {
         failed = "rename over the target failed";
         err = errno;
@@ -83,9 +97,13 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, s
         SetError(error, path, failed, err);
         return false;
     }
+    Step(AtomicWriteStep::Renamed, path);
     SyncFolder(path.parent_path());
+    Step(AtomicWriteStep::FolderSynced, path);
     return true;
 }
+
+void SetAtomicWriteHook(AtomicWriteHook hook) { g_writeHook.store(hook, std::memory_order_relaxed); }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error) {
     std::error_code ec;
@@ -107,19 +125,45 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
     return std::move(ss).str();
 }
 
-bool KeepAside(const std::filesystem::path& path, Log& log) {
-    std::filesystem::path bad = path;
-    bad += ".bad";
+namespace {
+
+// "<name>.bad" first, then "<name>.2.bad", "<name>.3.bad"...
+std::filesystem::path AsideName(const std::filesystem::path& path, int n) {
+    std::filesystem::path aside = path;
+    aside += n == 1 ? std::string(".bad") : "." + std::to_string(n) + ".bad";
+    return aside;
+}
+
+// Renames without ever replacing what is at `to` (false with EEXIST then). A file system without
+// the no-replace flag gets a check first; only a second writer racing us could slip in there.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
     std::error_code ec;
-    // rename() replaces a file but not a folder; clear whatever an earlier run left there.
-    if (std::filesystem::is_directory(bad, ec)) std::filesystem::remove_all(bad, ec);
-    std::filesystem::rename(path, bad, ec);
-    if (ec) {
-        log.Error("Could not keep damaged file " + Quoted(path) + " aside as " + Quoted(bad) + ": " + ec.message());
+    if (std::filesystem::symlink_status(to, ec).type() != std::filesystem::file_type::not_found || ec) {
+        errno = ec ? ec.value() : EEXIST;
         return false;
     }
-    log.Error("Kept damaged file " + Quoted(path) + " aside as " + Quoted(bad));
-    return true;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path, Log& log) {
+    constexpr int kMostAside = 10000;  // past any real run; keeps a full folder from looping
+    int err = 0;
+    std::filesystem::path aside;
+    for (int n = 1; n <= kMostAside; ++n) {
+        aside = AsideName(path, n);
+        if (RenameNoReplace(path, aside)) {
+            log.Error("Kept damaged file " + Quoted(path) + " aside as " + Quoted(aside));
+            return aside;
+        }
+        err = errno;
+        if (err != EEXIST && err != ENOTEMPTY) break;
+    }
+    log.Error("Could not keep damaged file " + Quoted(path) + " aside as " + Quoted(aside) + ": " + std::strerror(err));
+    return std::nullopt;
 }
 
 }  // namespace bt

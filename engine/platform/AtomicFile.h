@@ -19,9 +19,17 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, s
 // The whole file, or nothing with *error naming the file and the reason (a missing file too).
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
 
-// Renames a damaged file to "<name>.bad" (replacing an older one) so the next write does not
-// destroy what the player had, and logs an error naming both files. False when the rename failed
-// (also logged).
-bool KeepAside(const std::filesystem::path& path, Log& log);
+// Renames a damaged file (or folder) to "<name>.bad", or "<name>.2.bad", "<name>.3.bad"... when
+// that is taken, so the next write does not destroy what the player had and no file kept aside
+// earlier is ever replaced. Logs an error naming both. The new path, or nothing when the rename
+// failed (also logged).
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path, Log& log);
+
+// The steps of WriteFileAtomic, in order. A test can stop a writer at any of them (a process
+// killed there) to show that every point of the write leaves a file that loads.
+enum class AtomicWriteStep { Created, Written, Flushed, Closed, Renamed, FolderSynced };
+using AtomicWriteHook = void (*)(AtomicWriteStep step, const std::filesystem::path& target);
+// For tests only; the game never sets it. Nothing (the default) turns it off.
+void SetAtomicWriteHook(AtomicWriteHook hook);
 
 }  // namespace bt

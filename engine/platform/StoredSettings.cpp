@@ -3,12 +3,14 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/NumberText.h"
 
 namespace bt {
 namespace {
@@ -59,10 +61,15 @@ void StoredSettings::Load() {
     if (!text) {
         problem = error;
     } else {
+        std::vector<OversizedNumber> oversized;
+        std::string json = SaturateJsonNumbers(*text, &oversized);
+        for (const OversizedNumber& n : oversized)
+            log_->Warning("Stored settings \"" + file_.string() + "\": the number " + n.text + " at byte " +
+                          std::to_string(n.offset) + " is too large to read");
         try {
-            root = Json::parse(*text);
+            root = Json::parse(json);
             if (!root.is_object()) problem = "the top level is not a JSON object";
-        } catch (const Json::exception& e) {  // also numbers too big for a double
+        } catch (const Json::exception& e) {
             problem = e.what();
         }
     }

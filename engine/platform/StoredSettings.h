@@ -18,8 +18,9 @@ public:
     using Value = std::variant<int, std::string>;
     static constexpr const char* kFileName = "settings.json";
 
-    // Loads <dataFolder>/settings.json. A missing file is an empty store; a damaged one is kept
-    // aside as settings.json.bad with an error line, and the store starts empty.
+    // Loads <dataFolder>/settings.json. A missing file is an empty store; one that is not a JSON
+    // object is kept aside (settings.json.bad, numbered when taken) with an error line, and the
+    // store starts empty. An entry that is neither an integer nor a text is skipped on its own.
     StoredSettings(const std::filesystem::path& dataFolder, Log& log);
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/NumberText.h"
 #include "game/table/TextFormat.h"
 
 namespace bt::game {
@@ -66,30 +67,6 @@ std::optional<bool> ParseBool(std::string_view text) {
     if (same("true")) return true;
     if (same("false")) return false;
     return std::nullopt;
-}
-
-// The power of ten of the first nonzero digit of "digits[.digits][e[+-]digits]" (0 for zero).
-int64_t DecimalExponent(std::string_view plain) {
-    size_t e = plain.find('e');
-    std::string_view mantissa = plain.substr(0, e);
-    size_t point = mantissa.find('.');
-    std::string_view whole = mantissa.substr(0, point);
-    std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
-    int64_t power = 0;
-    if (size_t j = whole.find_first_not_of('0'); j != std::string_view::npos)
-        power = static_cast<int64_t>(whole.size() - 1 - j);
-    else if (size_t k = fraction.find_first_not_of('0'); k != std::string_view::npos)
-        power = -static_cast<int64_t>(k + 1);
-    else
-        return 0;
-    int64_t exponent = 0;
-    bool negative = false;
-    if (e != std::string_view::npos) {
-        size_t i = e + 1;
-        if (i < plain.size() && (plain[i] == '+' || plain[i] == '-')) negative = plain[i++] == '-';
-        for (; i < plain.size(); ++i) exponent = std::min<int64_t>(exponent * 10 + (plain[i] - '0'), 1'000'000'000);
-    }
-    return power + (negative ? -exponent : exponent);
 }
 
 }  // namespace
@@ -202,7 +179,7 @@ std::optional<PrefValue> GetTypeValue(std::string_view typeName, std::string_vie
     return out;
 }
 
-PrefTable Deserialize(std::string_view fileText, Log* log) {
+PrefTable Deserialize(std::string_view fileText, Log* log, Unread* unread) {
     PrefTable table;
     if (fileText.substr(0, 3) == "\xEF\xBB\xBF") fileText.remove_prefix(3);  // a byte order mark
     std::string_view line = fileText.substr(0, fileText.find('\n'));
@@ -214,10 +191,21 @@ PrefTable Deserialize(std::string_view fileText, Log* log) {
         if (fields.size() != 3 && log)
             log->Warning("PlayerPrefs::Deserialize() parameterContent has " + std::to_string(fields.size()) +
                          " elements");
-        if (fields.size() < 3) continue;  // no type (a cut-off or hand-made entry): nothing to enter
+        if (fields.size() < 3) {  // no type (a cut-off or hand-made entry): nothing to enter
+            if (unread && fields.size() == 2)
+                unread->values.insert_or_assign(DeEscapeNonSeperators(fields[0]), DeEscapeNonSeperators(fields[1]));
+            else if (unread && !piece.empty())
+                ++unread->keyless;
+            continue;
+        }
         std::string key = DeEscapeNonSeperators(fields[0]);
-        auto value = GetTypeValue(fields[2], DeEscapeNonSeperators(fields[1]), log);
-        if (!value) continue;
+        std::string text = DeEscapeNonSeperators(fields[1]);
+        auto value = GetTypeValue(fields[2], text, log);
+        if (!value) {
+            if (unread) unread->values.insert_or_assign(std::move(key), std::move(text));
+            continue;
+        }
+        if (unread) unread->values.erase(key);  // a later readable entry wins, as for any duplicate
         auto [it, added] = table.insert_or_assign(std::move(key), std::move(*value));
         if (!added && log)
             log->Warning("PlayerPrefs::Deserialize() key \"" + it->first + "\" occurs twice; the later entry is kept");
@@ -246,6 +234,8 @@ namespace {
 
 struct Store {
     PrefTable playerPrefsHashtable;
+    prefs_text::Unread unread;
+    std::optional<std::string> loadError;
     bool hashTableChanged = false;
     bool loaded = false;
     std::filesystem::path fileName;
@@ -264,15 +254,18 @@ Store& Loaded() {
     s.loaded = true;
     s.playerPrefsHashtable.clear();
     s.hashTableChanged = false;
+    s.unread = {};
+    s.loadError.reset();
     std::error_code ec;
     if (s.fileName.empty() || !std::filesystem::exists(s.fileName, ec)) return s;
     std::string error;
     auto text = ReadFile(s.fileName, &error);
     if (!text) {
         if (s.log) s.log->Warning("PlayerPrefs: " + error);
+        s.loadError = error;
         return s;
     }
-    s.playerPrefsHashtable = prefs_text::Deserialize(*text, s.log);
+    s.playerPrefsHashtable = prefs_text::Deserialize(*text, s.log, &s.unread);
     return s;
 }
 
@@ -370,5 +363,7 @@ bool MyPlayerPrefs::Flush() {
 
 bool MyPlayerPrefs::hashTableChanged() { return Loaded().hashTableChanged; }
 const PrefTable& MyPlayerPrefs::Table() { return Loaded().playerPrefsHashtable; }
+const std::optional<std::string>& MyPlayerPrefs::LoadError() { return Loaded().loadError; }
+const prefs_text::Unread& MyPlayerPrefs::UnreadEntries() { return Loaded().unread; }
 
 }  // namespace bt::game

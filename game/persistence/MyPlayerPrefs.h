@@ -47,9 +47,17 @@ std::string ValueText(const PrefValue& value);  // 42, True, 1.5, or the text it
 // type name ("Unsupported type: ...") or a value text that does not read as its type.
 std::optional<PrefValue> GetTypeValue(std::string_view typeName, std::string_view value, Log* log);
 
+// What Deserialize could not read: each entry whose value or type could not be read (its key and
+// value text), and the pieces too short to name a key (empty pieces do not count).
+struct Unread {
+    std::map<std::string, std::string, std::less<>> values;
+    int keyless = 0;
+    bool empty() const { return values.empty() && keyless == 0; }
+};
+
 // The table of a file's text (only its first line counts). Entries that cannot be read are
-// skipped with a log line; the rest are kept.
-PrefTable Deserialize(std::string_view fileText, Log* log);
+// skipped with a log line, and listed in *unread when given; the rest are kept.
+PrefTable Deserialize(std::string_view fileText, Log* log, Unread* unread = nullptr);
 // The file's line for a table, without the line end.
 std::string Serialize(const PrefTable& table);
 
@@ -94,6 +102,10 @@ public:
 
     static bool hashTableChanged();
     static const PrefTable& Table();
+
+    // What loading could not read: the file itself (why), or some of its entries.
+    static const std::optional<std::string>& LoadError();
+    static const prefs_text::Unread& UnreadEntries();
 };
 
 }  // namespace bt::game

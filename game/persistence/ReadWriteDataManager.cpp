@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <variant>
 
 #include "engine/platform/App.h"
 #include "game/persistence/ExitTime.h"
@@ -18,6 +19,37 @@
 #include "game/table/SoundManager.h"
 
 namespace bt::game {
+namespace {
+
+// A value of the earlier preferences file: its own, `fallback` when the key is missing, nothing
+// (with *problem saying why) when the key is there but its value cannot be read as a T.
+template <class T>
+std::optional<T> StoredValue(std::string_view key, T fallback, std::string* problem) {
+    const PrefTable& table = MyPlayerPrefs::Table();
+    if (auto it = table.find(key); it != table.end()) {
+        if (const T* v = std::get_if<T>(&it->second)) return *v;
+        *problem = "\"" + std::string(key) + "\" holds the " + std::string(prefs_text::TypeName(it->second)) + " \"" +
+                   prefs_text::ValueText(it->second) + "\", not a " + std::string(prefs_text::TypeName(PrefValue(T{})));
+        return std::nullopt;
+    }
+    const auto& unread = MyPlayerPrefs::UnreadEntries().values;
+    if (auto it = unread.find(key); it != unread.end()) {
+        *problem = "\"" + std::string(key) + "\" \"" + it->second + "\" cannot be read";
+        return std::nullopt;
+    }
+    return fallback;
+}
+
+// A level, purse or score of that file as text for the repair to read, whatever it was stored as:
+// "0" when missing.
+std::string StoredCountText(std::string_view key) {
+    if (auto text = MyPlayerPrefs::GetString(key)) return *text;
+    const auto& unread = MyPlayerPrefs::UnreadEntries().values;
+    if (auto it = unread.find(key); it != unread.end()) return it->second;
+    return "0";
+}
+
+}  // namespace
 
 void ReadWriteDataManager::Awake() { SetUp(); }
 
@@ -75,69 +107,117 @@ bool ReadWriteDataManager::LoadFromPlayerPrefs() {
     if (gm) gm->Notification = StoredNotification();  // the save below writes the switch back
 
     if (gm) gm->Mute = MyPlayerPrefs::GetBool(PrefKeys::mute);
-    int32_t count = MyPlayerPrefs::GetInt(PrefKeys::coin_count);
-    if (count <= 0) {
+    const std::string file = "\"" + saveManager->convetPath().string() + "\"";
+    std::string problem;
+    std::optional<int32_t> count = StoredValue<int32_t>(PrefKeys::coin_count, 0, &problem);
+    if (const auto& error = MyPlayerPrefs::LoadError()) {
+        problem = *error;
+        count.reset();
+    } else if (count && *count < 0) {
+        problem = "\"coin_count\" " + std::to_string(*count) + " is below 0";
+        count.reset();
+    } else if (count && !MyPlayerPrefs::HasKey(PrefKeys::coin_count) && MyPlayerPrefs::UnreadEntries().keyless > 0) {
+        problem = "it has entries too short to read, and the coin count may be one of them";
+        count.reset();
+    }
+    if (!count) {
+        log().Error(file + " is damaged (" + problem + "); it is kept aside and PlayerData.txt is read instead");
+        saveManager->KeepDataAside();
+        return false;
+    }
+    if (*count == 0) {
         log().Info("Coin count is not saved.");
         // A file without a table would take precedence at every start and hide the user-data file.
-        saveManager->DeleteData();
+        if (saveManager->DeleteData()) log().Info(file + " holds no table and is deleted");
         return false;
     }
 
     UserData record;
-    auto number = [](std::string_view key) { return std::to_string(MyPlayerPrefs::GetInt(key)); };
     record.Mute = gm ? gm->Mute : false;
-    record.Level = number(PrefKeys::level);
-    record.CoinsCount = number(PrefKeys::available_coins);
-    record.Score = number(PrefKeys::score);
+    record.Level = StoredCountText(PrefKeys::level);
+    record.CoinsCount = StoredCountText(PrefKeys::available_coins);
+    record.Score = StoredCountText(PrefKeys::score);
+
+    auto warn = [&](const std::string& what) { log().Warning(std::string(kPrefsSource.file) + ": " + what); };
+    // A value that is there but cannot be read costs only itself: 0 is used, with a warning.
+    auto orZero = [&](const auto& v, const std::string& why) {
+        if (!v) warn(why + "; 0 is used");
+        return v.value_or(0);
+    };
 
     // Every coin has at least its kind key, so a count past the table's size is a damaged count.
-    const size_t keys = MyPlayerPrefs::Table().size();
-    if (static_cast<size_t>(count) > keys) {
-        log().Warning("PlayerPrefs.txt: \"coin_count\" " + std::to_string(count) + " is more than its " +
-                      std::to_string(keys) + " keys can hold; only those coins are read");
-        count = static_cast<int32_t>(keys);
+    const size_t keys = MyPlayerPrefs::Table().size() + MyPlayerPrefs::UnreadEntries().values.size();
+    int32_t coins = *count;
+    if (static_cast<size_t>(coins) > keys) {
+        warn("\"coin_count\" " + std::to_string(coins) + " is more than its " + std::to_string(keys) +
+             " keys can hold; only those coins are read");
+        coins = static_cast<int32_t>(keys);
     }
-    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < coins; ++i) {
+        auto key = [&](std::string_view suffix) { return PrefKeys::Coin(i, suffix); };
+        // A missing kind, prize index or position is 0. A kind or position that is there but
+        // cannot be read loses the coin, as in the user-data file: a coin of the wrong kind, or
+        // in the wrong place, is worse than none.
+        std::string why;
+        std::optional<int32_t> kind = StoredValue<int32_t>(key(PrefKeys::cointype), 0, &why);
+        std::optional<float> pos[3];
+        const std::string_view posKeys[3] = {PrefKeys::posx, PrefKeys::posy, PrefKeys::posz};
+        for (int a = 0; a < 3 && kind; ++a)
+            if (!(pos[a] = StoredValue<float>(key(posKeys[a]), 0.0f, &why))) break;
+        if (!kind || !pos[0] || !pos[1] || !pos[2]) {
+            warn("coin " + std::to_string(i) + " is not restored: " + why);
+            continue;
+        }
+        for (std::string_view suffix : {PrefKeys::cointype, PrefKeys::prizetype, PrefKeys::prizesubtype})
+            if (!MyPlayerPrefs::HasKey(key(suffix)) && !MyPlayerPrefs::UnreadEntries().values.count(key(suffix)))
+                MyPlayerPrefs::GetInt(key(suffix), 0);  // enters the 0 it stands for
         CoinData c;
         c.CoinName = "Coin " + std::to_string(i);
-        auto key = [&](std::string_view suffix) { return PrefKeys::Coin(i, suffix); };
-        // A coin without a kind or a position is not restored (the repair drops it, with a warning).
-        c.CoinType =
-            MyPlayerPrefs::HasKey(key(PrefKeys::cointype)) ? MyPlayerPrefs::GetInt(key(PrefKeys::cointype)) : -1;
-        c.PrizeType = MyPlayerPrefs::GetInt(key(PrefKeys::prizetype));
-        c.PrizeSubType = MyPlayerPrefs::GetInt(key(PrefKeys::prizesubtype));
-        auto position = [&](std::string_view suffix) {
-            return MyPlayerPrefs::HasKey(key(suffix)) ? MyPlayerPrefs::GetFloat(key(suffix)) : nan;
+        c.CoinType = *kind;
+        c.PrizeType = orZero(StoredValue<int32_t>(key(PrefKeys::prizetype), 0, &why), why);
+        c.PrizeSubType = orZero(StoredValue<int32_t>(key(PrefKeys::prizesubtype), 0, &why), why);
+        c.PositionX = *pos[0], c.PositionY = *pos[1], c.PositionZ = *pos[2];
+        auto rotation = [&](std::string_view suffix) {
+            return orZero(StoredValue<float>(key(suffix), 0.0f, &why), why);
         };
-        c.PositionX = position(PrefKeys::posx);
-        c.PositionY = position(PrefKeys::posy);
-        c.PositionZ = position(PrefKeys::posz);
-        c.RotationX = MyPlayerPrefs::GetFloat(key(PrefKeys::rotx));
-        c.RotationY = MyPlayerPrefs::GetFloat(key(PrefKeys::roty));
-        c.RotationZ = MyPlayerPrefs::GetFloat(key(PrefKeys::rotz));
-        c.RotationW = MyPlayerPrefs::GetFloat(key(PrefKeys::rotw));
+        c.RotationX = rotation(PrefKeys::rotx);
+        c.RotationY = rotation(PrefKeys::roty);
+        c.RotationZ = rotation(PrefKeys::rotz);
+        c.RotationW = rotation(PrefKeys::rotw);
         record.Coins.push_back(std::move(c));
     }
 
     record.PrizeCollection = std::make_shared<PrizeRootTypeList>();
     for (int j = 0; j < kPrizeSets; ++j)
         for (int k = 0; k < kPrizePieces; ++k) {
-            std::string key = PrefKeys::Prize(j, k);
-            int32_t value = MyPlayerPrefs::GetInt(key);
+            std::string key = PrefKeys::Prize(j, k), why;
+            int32_t value = orZero(StoredValue<int32_t>(key, 0, &why), why);
             *record.PrizeCollection->SubTypeList[static_cast<size_t>(j)].Count(k) = value;
             log().Info(key + ": " + std::to_string(value));
         }
 
-    RepairUserData(record, log());
+    RepairUserData(record, log(), kPrefsSource);
     Apply(record, /*creditTimeAway=*/false);
 
     // The table now lives in the running game; the old file goes only once the new one holds it.
-    if (SaveToUserData())
-        saveManager->DeleteData();
-    else
-        log().Error("PlayerPrefs.txt is kept: its table could not be written to PlayerData.txt");
+    prefsRetire_ = MyPlayerPrefs::UnreadEntries().empty() ? Retire::Delete : Retire::KeepAside;
+    if (!SaveToUserData())
+        log().Error(
+            "PlayerPrefs.txt is kept: its table could not be written to PlayerData.txt; it goes at the "
+            "first save that succeeds");
     return true;
+}
+
+void ReadWriteDataManager::RetirePrefsFile() {
+    const std::string file = "\"" + saveManager->convetPath().string() + "\"";
+    if (prefsRetire_ == Retire::KeepAside) {
+        // What could not be read is in no other file: keep it for whoever wants to look.
+        log().Warning(file + " is converted into PlayerData.txt, but some of its entries could not be read");
+        saveManager->KeepDataAside();
+    } else if (saveManager->DeleteData()) {
+        log().Info(file + " is converted into PlayerData.txt and deleted");
+    }
+    prefsRetire_ = Retire::Nothing;
 }
 
 void ReadWriteDataManager::Apply(const UserData& data, bool creditTimeAway) {
@@ -199,6 +279,7 @@ bool ReadWriteDataManager::SaveToUserData() {
     if (ScoreManager* s = scoreManager.Get()) score = s->GetScoreData();
     bool saved = saveManager->CteateData(*gm, score, PrizeManager::prizeList);
     gm->Notification = StoredNotification();
+    if (saved && prefsRetire_ != Retire::Nothing) RetirePrefsFile();
     return saved;
 }
 

@@ -1,7 +1,8 @@
 // The table snapshot: saved when the app pauses, the escape key is pressed or the table is
 // disabled; restored before the first frame. An earlier scheme's "PlayerPrefs.txt" takes
 // precedence once: it is converted into the running table, written as the user-data file and
-// only then deleted.
+// only then deleted (kept aside when some of it could not be read). When that write fails the
+// file goes at the first later save that succeeds, so its old table never replaces a newer one.
 #pragma once
 
 #include <memory>
@@ -36,7 +37,9 @@ public:
     // Writes the user-data file; false (logged) when it could not be written.
     bool SaveToUserData();
     // The conversion of "PlayerPrefs.txt"; true when it held a table. The file is deleted once
-    // its table is safely in the user-data file, or at once when it held none.
+    // its table is safely in the user-data file, or at once when its coin count is 0 or missing.
+    // A file that cannot be read, or whose count is there but unreadable, is kept aside with an
+    // error line and the user-data file is read instead.
     bool LoadFromPlayerPrefs();
     // The purse text after the cold-start credit for the time since `time`.
     std::string AddCoinsFromTime(const std::optional<std::string>& _count, const std::optional<std::string>& time);
@@ -48,6 +51,11 @@ private:
     void Apply(const UserData& data, bool creditTimeAway);
     void RestoreCoin(int kind, int prizeType, int prizeSubType, const glm::vec3& pos, const glm::quat& rot);
     bool StoredNotification() const;
+    void RetirePrefsFile();
+
+    // What becomes of the converted preferences file at the next save that succeeds.
+    enum class Retire { Nothing, Delete, KeepAside };
+    Retire prefsRetire_ = Retire::Nothing;
 
     Ref<GameManager> gameManager;
     Ref<SoundManager> soundManager;

@@ -89,6 +89,8 @@ bool SaveManager::DeleteData() {
     return !Convert();
 }
 
+bool SaveManager::KeepDataAside() { return KeepAside(convetPath(), *log_).has_value(); }
+
 std::string SaveManager::SaveTime() const { return FormatExitTime(clock_->DeviceNow()); }
 
 }  // namespace bt::game

@@ -46,13 +46,14 @@ public:
     bool Write(const UserData& data);  // atomically: the old file or the new one, never half
 
     // The stored record, not yet repaired; nothing when there is no file. A file that cannot be
-    // read, is not JSON or not a JSON object is kept aside as "PlayerData.txt.bad" with an error
-    // line, and counts as no file.
+    // read, is not JSON or not a JSON object is kept aside as "PlayerData.txt.bad" (numbered when
+    // that is taken) with an error line, and counts as no file.
     std::optional<UserData> LoadData();
 
     bool FirstPlay() const;  // no user-data file yet
     bool Convert() const;    // an earlier preferences file is there
     bool DeleteData();       // removes the preferences file; true when it is gone
+    bool KeepDataAside();    // renames a damaged preferences file as KeepAside does; true when done
 
     std::string SaveTime() const;  // the device's local time now, as written into the file
 

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/NumberText.h"
 #include "game/table/Types.h"
 
 namespace bt::game {
@@ -163,6 +165,20 @@ public:
         return true;
     }
 
+    // The level, purse and score: a string, or a number kept as its JSON text; RepairUserData
+    // reads either.
+    bool CountText(const Json& obj, const char* name, std::optional<std::string>& out) {
+        auto it = obj.find(name);
+        if (it == obj.end()) return false;
+        if (it->is_number()) {
+            out = it->dump();
+            return true;
+        }
+        if (it->is_string() || it->is_null()) return Text(obj, name, out, "");
+        Warn(std::string("\"") + name + "\"", "is not a string or a number");
+        return false;
+    }
+
     CoinData Coin(const Json& obj, size_t index) {
         CoinData c;
         std::string where = "coin " + std::to_string(index) + " ";
@@ -231,24 +247,82 @@ private:
     Log& log_;
 };
 
-// Decimal digits up to a bound far past any real game, so that the table's arithmetic on them
-// (level widths, purse and score sums) stays inside 32 bits.
-bool IsDigitsUpTo(std::string_view text, int64_t max) {
-    if (text.empty() || text.size() > 10) return false;
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    return v <= max;
+// A text for a log line: quoted, and cut short when it is long.
+std::string Shown(std::string_view text) {
+    constexpr size_t kLongest = 40;
+    if (text.size() <= kLongest) return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(text.substr(0, kLongest)) + "...\"";
 }
-bool IsCount(std::string_view text) { return IsDigitsUpTo(text, kMaxCount); }
-bool IsLevel(std::string_view text) { return IsDigitsUpTo(text, kMaxLevel); }
 
-bool IsScore(std::string_view text) {
-    auto slash = text.find('/');
-    if (slash == std::string_view::npos) return IsCount(text);
-    return IsCount(text.substr(0, slash)) && IsCount(text.substr(slash + 1));
+// A stored count as a number: blanks around it, a sign, a point and an exponent are allowed.
+struct CountValue {
+    enum Kind { Whole, NotWhole, NotNumber } kind = NotNumber;
+    double value = 0;  // infinite past a double's range
+};
+
+CountValue ReadCount(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    // digits [. digits] [e [sign] digits], at least one digit before the exponent
+    size_t i = 0, mantissaDigits = 0;
+    auto digits = [&] {
+        size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - start;
+    };
+    mantissaDigits += digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissaDigits += digits();
+    }
+    if (mantissaDigits == 0) return {};
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return {};
+    }
+    if (i != text.size()) return {};
+
+    CountValue out;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out.value);
+    if (ec == std::errc::result_out_of_range) {
+        if (DecimalExponent(text) < 0) return {CountValue::NotWhole, 0};  // tiny, but not zero
+        out.value = std::numeric_limits<double>::infinity();
+    } else if (ec != std::errc() || ptr != text.data() + text.size()) {
+        return {};
+    }
+    if (negative) out.value = -out.value;
+    out.kind = std::isinf(out.value) || out.value == std::floor(out.value) ? CountValue::Whole : CountValue::NotWhole;
+    return out;
+}
+
+// A count read into plain digits within [0, max], with a warning for every change on the way;
+// nothing, with *problem saying why, when it is no whole number.
+std::optional<std::string> RepairCount(std::string_view text, int64_t max, const std::string& what,
+                                       const std::function<void(const std::string&)>& warn, std::string* problem) {
+    CountValue v = ReadCount(text);
+    if (v.kind != CountValue::Whole) {
+        *problem = Shown(text) + (v.kind == CountValue::NotNumber ? " is not a number" : " is not a whole number");
+        return std::nullopt;
+    }
+    if (v.value < 0) {
+        warn(what + " " + Shown(text) + " is below 0; 0 is used");
+        return "0";
+    }
+    if (v.value > static_cast<double>(max)) {
+        std::string bound = std::to_string(max);
+        warn(what + " " + Shown(text) + " is past the bound " + bound + "; " + bound + " is used");
+        return bound;
+    }
+    std::string digits = std::to_string(static_cast<int64_t>(v.value));
+    if (digits != text) warn(what + " " + Shown(text) + " is read as " + digits);
+    return digits;
 }
 
 }  // namespace
@@ -351,10 +425,12 @@ std::string WriteUserDataText(const UserData& data) {
 }
 
 std::optional<UserData> ParseUserDataText(std::string_view text, Log& log, std::string* error) {
+    std::vector<OversizedNumber> oversized;
+    const std::string json = SaturateJsonNumbers(text, &oversized);
     Json root;
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {  // syntax, and numbers past a double (out_of_range)
+        root = Json::parse(json);
+    } catch (const Json::exception& e) {
         if (error) *error = std::string("not valid JSON: ") + e.what();
         return std::nullopt;
     }
@@ -362,6 +438,10 @@ std::optional<UserData> ParseUserDataText(std::string_view text, Log& log, std::
         if (error) *error = std::string("not a JSON object but ") + root.type_name();
         return std::nullopt;
     }
+
+    for (const OversizedNumber& n : oversized)
+        log.Warning(std::string(kFile) + ": the number " + Shown(n.text) + " at byte " + std::to_string(n.offset) +
+                    " is too large to read; the largest number is read in its place");
 
     Reader r(log);
     UserData d;
@@ -383,9 +463,9 @@ std::optional<UserData> ParseUserDataText(std::string_view text, Log& log, std::
             }
         }
     }
-    r.Text(root, "Level", d.Level, top);
-    r.Text(root, "CoinsCount", d.CoinsCount, top);
-    r.Text(root, "Score", d.Score, top);
+    r.CountText(root, "Level", d.Level);
+    r.CountText(root, "CoinsCount", d.CoinsCount);
+    r.CountText(root, "Score", d.Score);
     if (auto it = root.find("PrizeCollection"); it != root.end()) {
         if (it->is_object())
             d.PrizeCollection = r.Prizes(*it);
@@ -397,19 +477,45 @@ std::optional<UserData> ParseUserDataText(std::string_view text, Log& log, std::
     return d;
 }
 
-void RepairUserData(UserData& data, Log& log) {
-    auto warn = [&](const std::string& what) { log.Warning(std::string(kFile) + ": " + what); };
+void RepairUserData(UserData& data, Log& log, const RecordSource& source) {
+    auto warn = [&](const std::string& what) { log.Warning(std::string(source.file) + ": " + what); };
 
-    auto repairCount = [&](std::optional<std::string>& field, const char* name, std::string_view fresh,
-                           bool (*valid)(std::string_view)) {
-        if (field && valid(*field)) return;
-        warn(std::string("\"") + name + "\" " + (field ? "\"" + *field + "\" is not a decimal number" : "is missing") +
-             "; the new player's \"" + std::string(fresh) + "\" is used");
+    // The new player's value when there is no whole number to go on.
+    auto repairCount = [&](std::optional<std::string>& field, std::string_view name, std::string_view fresh,
+                           int64_t max) {
+        const std::string what = "\"" + std::string(name) + "\"";
+        std::string problem = "is missing";
+        if (field)
+            if (auto read = RepairCount(*field, max, what, warn, &problem)) {
+                field = std::move(read);
+                return;
+            }
+        warn(what + " " + problem + "; the new player's \"" + std::string(fresh) + "\" is used");
         field = std::string(fresh);
     };
-    repairCount(data.Level, "Level", kNewLevel, IsLevel);
-    repairCount(data.CoinsCount, "CoinsCount", kNewPurse, IsCount);
-    repairCount(data.Score, "Score", kNewScore, IsScore);
+    repairCount(data.Level, source.level, kNewLevel, kMaxLevel);
+    repairCount(data.CoinsCount, source.purse, kNewPurse, kMaxCount);
+    if (size_t slash = data.Score ? data.Score->find('/') : std::string::npos; slash == std::string::npos) {
+        repairCount(data.Score, source.score, kNewScore, kMaxCount);
+    } else {
+        // "score/level end": a level end that cannot be read goes, and the score manager works it
+        // out anew from the level.
+        const std::string text = *data.Score;
+        const std::string what = "\"" + std::string(source.score) + "\" " + Shown(text);
+        std::string problem;
+        std::optional<std::string> score =
+            RepairCount(text.substr(0, slash), kMaxCount, what + ": the score", warn, &problem);
+        if (!score) {
+            warn(what + ": the score " + problem + "; the new player's \"" + std::string(kNewScore) + "\" is used");
+            data.Score = std::string(kNewScore);
+        } else if (auto end =
+                       RepairCount(text.substr(slash + 1), kMaxCount, what + ": the level end", warn, &problem)) {
+            data.Score = *score + "/" + *end;
+        } else {
+            warn(what + ": the level end " + problem + "; it is worked out anew from the level");
+            data.Score = *score;
+        }
+    }
     if (!std::isfinite(data.PauseTime)) {
         warn("\"PauseTime\" is not a finite number; 0 is used");
         data.PauseTime = 0;

@@ -59,15 +59,28 @@ std::string WriteUserDataText(const UserData& data);
 // The record of a file's text; nothing, with *error saying what is wrong, when the text is not
 // JSON or not a JSON object. A member of the wrong type is skipped with a warning (the field keeps
 // its default), except that a coin whose kind or position cannot be read gets an invalid kind or a
-// NaN position so that RepairUserData drops it.
+// NaN position so that RepairUserData drops it. A number too large for a double reads as the
+// largest one (with a warning), so it costs only its own member. The level, purse and score may be
+// JSON numbers as well as strings; a number is kept as its JSON text for the repair to read.
 std::optional<UserData> ParseUserDataText(std::string_view text, Log& log, std::string* error);
 
-// What the table will trust: a missing or not-decimal level, purse or score (or one past the
-// bounds below) becomes the new player's value; a coin with an unknown kind, a prize index out of
+// Where a record came from, for the repair's warnings: the file and its names for the level,
+// purse and score.
+struct RecordSource {
+    std::string_view file, level, purse, score;
+};
+inline constexpr RecordSource kUserDataSource{"PlayerData.txt", "Level", "CoinsCount", "Score"};
+inline constexpr RecordSource kPrefsSource{"PlayerPrefs.txt", "level", "available_coins", "score"};
+
+// What the table will trust. The level, purse and score are read as whole numbers (blanks around,
+// a sign, a point or exponent allowed: " 12", "+12", "4.0", "1e3") and written back as plain
+// digits; one past the bounds below is clamped to the bound; a missing one, or one that is not a
+// whole number, becomes the new player's value. A score's level end that cannot be read is
+// dropped (the score manager works it out anew). A coin with an unknown kind, a prize index out of
 // range or a non-finite number is dropped; an all-zero rotation becomes no rotation; a piece count
 // out of range is clamped; the prize collection is made ten sets long; a non-finite PauseTime is 0.
-// Every change is logged as a warning.
-void RepairUserData(UserData& data, Log& log);
+// Every change is logged as a warning that names the source's file and member.
+void RepairUserData(UserData& data, Log& log, const RecordSource& source = kUserDataSource);
 
 // Bounds of what the repair trusts: far past any real game, small enough that the table's sums
 // over them stay inside 32 bits.

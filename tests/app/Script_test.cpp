@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
 namespace bt::runner {
 namespace {
 
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"at 1 background -5\n", 1, "bad background time"},
                       BadLine{"at 1 clock 2026-02-30T10:00:00\n", 1, "bad date and time"},
                       BadLine{"at 1 quit now\n", 1, "takes 0 arguments"},
-                      BadLine{"at 1 dump\n", 1, "takes 1 argument"}));
+                      BadLine{"at 1 dump\n", 1, "takes 1 argument"}),
+    [](const ::testing::TestParamInfo<BadLine>& i) { return test::CaseName(i.param.text); });
 
 }  // namespace
 }  // namespace bt::runner

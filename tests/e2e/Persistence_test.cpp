@@ -1,6 +1,8 @@
 // The table across processes of the real binary: one run plays, goes to the background and
 // closes; the next run on the same data folder shows the same coins, purse (plus the credit for
-// the time away), score, level and prizes. A damaged user-data file is kept aside.
+// the time away), score, level and prizes. Hand-made files: a damaged user-data file is kept
+// aside (and a second one beside it), one bad value costs only itself, and an earlier preferences
+// file with an unreadable coin count is kept aside for the user-data file.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -90,6 +92,96 @@ TEST(PersistenceE2E, ADamagedUserDataFileIsKeptAsideAndPlayStartsFresh) {
     EXPECT_TRUE(named) << "an error line names the file";
     auto rewritten = nlohmann::json::parse(ReadFile(dir / "data" / "PlayerData.txt"), nullptr, false);
     EXPECT_TRUE(rewritten.is_object()) << "closing wrote a sound file";
+}
+
+// A user-data file of a player far into the game, with `coin` as its first coin.
+std::string Veteran(const std::string& level, const std::string& purse, const std::string& coin) {
+    return R"({"Mute":false,"PauseTime":1,"Coins":[)" + coin +
+           R"(,{"CoinName":"Coin 1","CoinType":0,"PrizeType":0,"PrizeSubType":0,"PositionX":0.5,"PositionY":0.3,)"
+           R"("PositionZ":1,"RotationX":0,"RotationY":0,"RotationZ":0,"RotationW":1}],"Level":)" +
+           level + R"(,"CoinsCount":)" + purse +
+           R"(,"Score":"700/733","PrizeCollection":{"SubTypeList":[{"SubType1List":3,"SubType2List":1,)"
+           R"("SubType3List":0,"SubType4List":2}]},"LastExitTime":"2026-12-24T09:00:00","Notification":false})";
+}
+
+const std::string kOversizedCoin =
+    R"({"CoinName":"Coin 0","CoinType":0,"PositionX":1e400,"PositionY":0.3,"PositionZ":1})";
+
+bool Warned(const nlohmann::json& dump, const std::string& part) {
+    for (const auto& e : dump["log"])
+        if (e["level"] == "warning" && e["text"].get<std::string>().find(part) != std::string::npos) return true;
+    return false;
+}
+
+struct HandMadeCase {
+    const char* name;
+    std::string playerData;
+    int purse, level, coins;
+    const char* warning;  // a part of a warning the run must log
+};
+
+TEST(PersistenceE2E, OneBadValueInAHandMadeFileCostsOnlyItself) {
+    const HandMadeCase cases[] = {
+        {"a position too large for a double", Veteran("\"7\"", "\"1234\"", kOversizedCoin), 1234, 7, 1,
+         "the number \"1e400\""},
+        {"purse and level as numbers", Veteran("4", "45", kOversizedCoin), 45, 4, 1, ""},
+        {"a large valid purse is clamped", Veteran("\" 12\"", "\"2000000000\"", kOversizedCoin), 1000000000, 12, 1,
+         "\"CoinsCount\" \"2000000000\" is past the bound 1000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::create_directories(dir / "data");
+        WriteFile(dir / "data" / "PlayerData.txt", c.playerData);
+        auto run = RunHeadless(dir.path(), "", {"--seconds", "0.05", "--clock", "2026-12-24T09:00:00"});
+        ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+        EXPECT_EQ(run.dump["purse"], c.purse);
+        EXPECT_EQ(run.dump["level"], c.level);
+        EXPECT_EQ(run.dump["score"], "700/733");
+        EXPECT_EQ(run.dump["coins"].size(), static_cast<size_t>(c.coins));
+        EXPECT_EQ(run.dump["prizes"][0], nlohmann::json({3, 1, 0, 2}));
+        EXPECT_FALSE(std::filesystem::exists(dir / "data" / "PlayerData.txt.bad")) << "nothing was put aside";
+        if (*c.warning) {
+            EXPECT_TRUE(Warned(run.dump, c.warning)) << c.warning;
+        }
+    }
+}
+
+TEST(PersistenceE2E, EveryDamagedFileIsKeptAsideUnderItsOwnName) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    const std::string first = Veteran("\"7\"", "\"1234\"", kOversizedCoin).substr(0, 200);  // cut off
+    const std::string second = "{\"Coins\":[{\"CoinType\":";
+    WriteFile(dir / "data" / "PlayerData.txt", first);
+    ASSERT_EQ(RunHeadless(dir.path(), "", {"--seconds", "0.05"}).result.exitCode, 0);
+    WriteFile(dir / "data" / "PlayerData.txt", second);
+    auto run = RunHeadless(dir.path(), "", {"--seconds", "0.05"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(ReadFile(dir / "data" / "PlayerData.txt.bad"), first) << "the first damaged file is still there";
+    EXPECT_EQ(ReadFile(dir / "data" / "PlayerData.txt.2.bad"), second);
+    EXPECT_TRUE(HasLog(run.dump, "Kept damaged file \"" + (dir / "data" / "PlayerData.txt").string() +
+                                     "\" aside as \"" + (dir / "data" / "PlayerData.txt.2.bad").string() + "\""));
+}
+
+TEST(PersistenceE2E, AnEarlierFileWithAnUnreadableCountIsKeptAsideForTheUserDataFile) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    const std::string prefs =
+        "coin_count : 2x : System.Int32 ; level : 7 : System.Int32 ; available_coins : 1234 : System.Int32\n";
+    WriteFile(dir / "data" / "PlayerPrefs.txt", prefs);
+    WriteFile(dir / "data" / "PlayerData.txt", Veteran("\"4\"", "\"45\"", kOversizedCoin));
+    auto run = RunHeadless(dir.path(), "", {"--seconds", "0.05", "--clock", "2026-12-24T09:00:00"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(run.dump["level"], 4) << "the user-data file is read";
+    EXPECT_EQ(run.dump["purse"], 45);
+    EXPECT_FALSE(HasLog(run.dump, "Coin count is not saved."));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "PlayerPrefs.txt"));
+    EXPECT_EQ(ReadFile(dir / "data" / "PlayerPrefs.txt.bad"), prefs) << "kept, not deleted";
+    bool said = false;
+    for (const auto& e : run.dump["log"])
+        said = said || (e["level"] == "error" &&
+                        e["text"].get<std::string>().find("PlayerPrefs.txt\" is damaged") != std::string::npos);
+    EXPECT_TRUE(said) << "an error line says so";
 }
 
 }  // namespace

@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunnerBadOptions,
                                            BadOption{{"--headless", "--seed", "-1"}, "--seed"},
                                            BadOption{{"--headless", "--language", "Klingon"}, "--language"},
                                            BadOption{{"--headless", "--script", "/nonexistent/script.txt"},
-                                                     "--script"}));
+                                                     "--script"}),
+                         [](const ::testing::TestParamInfo<BadOption>& i) {
+                             std::string args;
+                             for (size_t a = 1; a < i.param.args.size(); ++a) args += i.param.args[a] + " ";
+                             return CaseName(args);
+                         });
 
 TEST(HeadlessRunner, HelpAndVersion) {
     auto help = RunGame({"--help"});

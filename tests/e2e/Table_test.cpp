@@ -84,7 +84,8 @@ TEST_P(TapDrops, NoCoinPassesThroughTheBedPlateOrWalls) {
     EXPECT_GT(run.dump["counts"]["dropped"].get<int>(), 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TapDrops, ::testing::Values("30", "60"));
+INSTANTIATE_TEST_SUITE_P(Table, TapDrops, ::testing::Values("30", "60"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string("fps_") + i.param; });
 
 TEST(TableRun, SameSeedSameScriptSameDump) {
     TempDir a, b;

@@ -4,6 +4,7 @@
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
 #include "game/progression/ScoreManager.h"
+#include "support/TestSupport.h"
 #include "tests/game/support/TableFixture.h"
 
 namespace bt::test {
@@ -49,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ScoreUp,
                          ::testing::Values(ScoreCase{"1", "99/100", 1, "2", "100/203", 0.0f},
                                            ScoreCase{"1", "95/100", 15, "2", "110/203", 10.0f / 103.0f},
                                            ScoreCase{"1", "10/100", 5, "1", "15/100", 0.15f},
-                                           ScoreCase{"3", "300/309", 20, "4", "320/418", 11.0f / 109.0f}));
+                                           ScoreCase{"3", "300/309", 20, "4", "320/418", 11.0f / 109.0f}),
+                         [](const ::testing::TestParamInfo<ScoreCase>& i) {
+                             return CaseName(std::string("level ") + i.param.level + " score " + i.param.score +
+                                             " plus " + std::to_string(i.param.add));
+                         });
 
 TEST(ScoreUp, LevelUpPlaysItsCueAndBigCoinsAreLogged) {
     TableFixture t;

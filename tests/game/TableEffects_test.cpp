@@ -14,6 +14,7 @@
 #include "game/table/CoinBase.h"
 #include "game/table/CoinManager.h"
 #include "game/table/GameManager.h"
+#include "support/TestSupport.h"
 #include "tests/game/support/TableFixture.h"
 
 namespace bt::test {
@@ -167,7 +168,10 @@ TEST_P(BellPress, SpendsAThirdOfAChargeToShake) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BellPress,
                          ::testing::Values(BellCase{0.32f, false, 0.32f}, BellCase{0.33f, true, 0.0f},
-                                           BellCase{1.0f, true, 0.67f}));
+                                           BellCase{1.0f, true, 0.67f}),
+                         [](const ::testing::TestParamInfo<BellCase>& i) {
+                             return "charged_" + std::to_string(std::lround(i.param.charge * 100)) + "_percent";
+                         });
 
 TEST(Shake, TableReturnsExactlyToItsPose) {
     TableFixture t;

@@ -7,6 +7,7 @@
 #include "game/table/GameManager.h"
 #include "game/table/TapManager.h"
 #include "game/table/TapZoneViewer.h"
+#include "support/TestSupport.h"
 #include "tests/game/support/TableFixture.h"
 
 namespace bt::test {
@@ -84,7 +85,11 @@ TEST_P(ResumeCredit, CreditsOneCoinPerFiveMinutesAwayUpToTwenty) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ResumeCredit,
                          ::testing::Values(ResumeCase{15, 1000, 3}, ResumeCase{18, 1000, 2}, ResumeCase{20, 1000, -1},
-                                           ResumeCase{25, 5000, -1}, ResumeCase{15, 299, 0}, ResumeCase{0, 1e7, 20}));
+                                           ResumeCase{25, 5000, -1}, ResumeCase{15, 299, 0}, ResumeCase{0, 1e7, 20}),
+                         [](const ::testing::TestParamInfo<ResumeCase>& i) {
+                             return "purse_" + std::to_string(i.param.purse) + "_away_" +
+                                    std::to_string(std::llround(i.param.away)) + "s";
+                         });
 
 TEST(Taps, FifthSlotIsTheLastWithinOneStroke) {
     TableFixture t;

@@ -5,6 +5,7 @@
 #include "engine/platform/App.h"
 #include "game/startup/Game.h"
 #include "support/GuiFixture.h"
+#include "support/TestSupport.h"
 
 namespace bt::test {
 namespace {
@@ -44,7 +45,10 @@ TEST_P(FreshTableShot, FeltPlateAndCoinsWhereTheCameraSeesThem) {
     app.Shutdown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FreshTableShot, ::testing::Values(glm::ivec2{360, 640}, glm::ivec2{450, 800}));
+INSTANTIATE_TEST_SUITE_P(Sizes, FreshTableShot, ::testing::Values(glm::ivec2{360, 640}, glm::ivec2{450, 800}),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& i) {
+                             return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
+                         });
 
 }  // namespace
 }  // namespace bt::test

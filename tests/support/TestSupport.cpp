@@ -33,6 +33,24 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     out << text;
 }
 
+std::string CaseName(std::string_view text) {
+    auto alnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (alnum(c)) {
+            out += c;
+            continue;
+        }
+        bool startsNumber = c == '-' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' &&
+                            (i == 0 || !alnum(text[i - 1]));
+        if (!out.empty() && out.back() != '_') out += '_';
+        if (startsNumber) out += "minus";
+    }
+    while (!out.empty() && out.back() == '_') out.pop_back();
+    return out.empty() ? "empty" : out;
+}
+
 void BareScene::Frame() {
     clock.BeginFixedFrame(++frame, fps);
     scene.AwakePending();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,11 @@ std::string ReadFile(const std::filesystem::path& path);
 // An app for a test: writes into `dataDir`, reads the source tree's assets, keeps no log file.
 App::Options TestAppOptions(const std::filesystem::path& dataDir);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
+
+// A parameterised case's name made from readable text, stable from build to build: letters and
+// digits are kept, every other run of characters becomes one "_" ("at 1 tap 3" -> "at_1_tap_3"),
+// and a "-" that starts a number reads "minus" ("-5" -> "minus5").
+std::string CaseName(std::string_view text);
 
 // A scene without an app: frames are advanced by hand.
 struct BareScene {

@@ -114,12 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       i.TouchEnd(1, kInside);
                   },
                   {2}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const auto& info) { return test::CaseName(info.param.name); });
 
 TEST_F(ImmediateGuiTest, AButtonNotDrawnInTheLastPassCannotTakeAPress) {
     // The press lands on the frame the button first appears: it was not there to be hit.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -117,21 +118,55 @@ TEST(AtomicFile, ReadFileReportsMissingAndFolder) {
     EXPECT_EQ(ReadFile(dir / "empty"), std::string());
 }
 
-TEST(AtomicFile, KeepAsideReplacesOlderBadFileAndLogs) {
+std::vector<AtomicWriteStep> g_steps;
+void RecordStep(AtomicWriteStep step, const std::filesystem::path&) { g_steps.push_back(step); }
+
+// The test hook sees every step in order, and a write that fails never reaches the rename.
+TEST(AtomicFile, TheWriteHookSeesEveryStep) {
+    using S = AtomicWriteStep;
+    test::TempDir dir;
+    g_steps.clear();
+    SetAtomicWriteHook(RecordStep);
+    ASSERT_TRUE(WriteFileAtomic(dir / "a.txt", "x"));
+    EXPECT_EQ(g_steps, (std::vector<S>{S::Created, S::Written, S::Flushed, S::Closed, S::Renamed, S::FolderSynced}));
+    g_steps.clear();
+    std::filesystem::create_directory(dir / "folder");
+    EXPECT_FALSE(WriteFileAtomic(dir / "folder", "x"));
+    EXPECT_EQ(g_steps, (std::vector<S>{S::Created, S::Written, S::Flushed, S::Closed}));
+    SetAtomicWriteHook(nullptr);
+    g_steps.clear();
+    ASSERT_TRUE(WriteFileAtomic(dir / "a.txt", "y"));
+    EXPECT_TRUE(g_steps.empty());
+}
+
+TEST(AtomicFile, KeepAsideNeverReplacesAnEarlierCopy) {
     test::TempDir dir;
     Log log;
     auto file = dir / "PlayerData.txt";
-    test::WriteFile(dir / "PlayerData.txt.bad", "older damage");
+    test::WriteFile(dir / "PlayerData.txt.bad", "first damage");
+    std::filesystem::create_directory(dir / "PlayerData.txt.2.bad");  // even a folder stays
     test::WriteFile(file, "new damage");
-    ASSERT_TRUE(KeepAside(file, log));
+    auto aside = KeepAside(file, log);
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(*aside, dir / "PlayerData.txt.3.bad");
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(test::ReadFile(dir / "PlayerData.txt.bad"), "new damage");
+    EXPECT_EQ(test::ReadFile(*aside), "new damage");
+    EXPECT_EQ(test::ReadFile(dir / "PlayerData.txt.bad"), "first damage");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "PlayerData.txt.2.bad"));
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
-    EXPECT_NE(log.Entries()[0].text.find(file.string()), std::string::npos) << log.Entries()[0].text;
+    EXPECT_EQ(log.Entries()[0].text,
+              "Kept damaged file \"" + file.string() + "\" aside as \"" + aside->string() + "\"");
+
+    // A damaged folder is kept aside the same way, under the first free name.
+    std::filesystem::create_directory(file);
+    test::WriteFile(file / "inside", "x");
+    EXPECT_EQ(KeepAside(file, log), dir / "PlayerData.txt.4.bad");
+    EXPECT_EQ(test::ReadFile(dir / "PlayerData.txt.4.bad" / "inside"), "x");
 
     EXPECT_FALSE(KeepAside(dir / "absent", log));
-    EXPECT_EQ(log.Entries().size(), 2u) << "a failed keep-aside is logged too";
+    EXPECT_EQ(log.Entries().size(), 3u) << "a failed keep-aside is logged too";
+    EXPECT_EQ(log.Entries()[2].level, LogLevel::Error);
 }
 
 }  // namespace

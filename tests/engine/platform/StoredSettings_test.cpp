@@ -97,24 +97,46 @@ TEST_F(StoredSettingsTest, DeleteAllIsSaved) {
     EXPECT_TRUE(StoredSettings(dir.path(), log).Entries().empty());
 }
 
-TEST_F(StoredSettingsTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
-    const std::string damaged[] = {"{\"a\": 1",  "[1, 2]",        "", "\"text\"", "{\"a\": 1} trailing",
-                                   "\xFF\xFE{}", "{\"a\": 1e999}"};
-    for (const auto& content : damaged) {
+TEST_F(StoredSettingsTest, DamagedFilesAreKeptAsideEachUnderItsOwnName) {
+    const std::string damaged[] = {"{\"a\": 1", "[1, 2]", "", "\"text\"", "{\"a\": 1} trailing", "\xFF\xFE{}"};
+    const char* aside[] = {"settings.json.bad",   "settings.json.2.bad", "settings.json.3.bad",
+                           "settings.json.4.bad", "settings.json.5.bad", "settings.json.6.bad"};
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        const std::string& content = damaged[i];
         log.Clear();
         test::WriteFile(File(), content);
         StoredSettings s(dir.path(), log);
         EXPECT_TRUE(s.Entries().empty()) << content;
         EXPECT_FALSE(std::filesystem::exists(File())) << content;
-        EXPECT_EQ(test::ReadFile(dir / "settings.json.bad"), content);
         ASSERT_FALSE(log.Entries().empty());
         EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
         EXPECT_NE(log.Entries()[0].text.find(File().string()), std::string::npos) << log.Entries()[0].text;
+        EXPECT_TRUE(log.Contains("Kept damaged file \"" + File().string() + "\" aside as \"" +
+                                 (dir / aside[i]).string() + "\""))
+            << "the log says where it went";
         s.SetInt("fresh", 1);
         ASSERT_TRUE(s.Flush());
         EXPECT_EQ(StoredSettings(dir.path(), log).GetInt("fresh"), 1) << "a new good file replaces it";
         std::filesystem::remove(File());
     }
+    for (size_t i = 0; i < std::size(damaged); ++i)
+        EXPECT_EQ(test::ReadFile(dir / aside[i]), damaged[i]) << "no copy kept aside is replaced by a later one";
+}
+
+// The JSON library gives up on a whole document at a number a double cannot hold.
+TEST_F(StoredSettingsTest, ANumberTooLargeForADoubleCostsOnlyItsEntry) {
+    test::WriteFile(File(), R"({"a": 1e999, "rateCounter": 30000, "b": -1e400, "canRate": "NO"})");
+    StoredSettings s(dir.path(), log);
+    EXPECT_EQ(s.GetInt("rateCounter"), 30000);
+    EXPECT_EQ(s.GetString("canRate"), "NO");
+    EXPECT_FALSE(s.HasKey("a"));
+    EXPECT_FALSE(s.HasKey("b"));
+    EXPECT_FALSE(HasError());
+    EXPECT_TRUE(std::filesystem::exists(File())) << "not kept aside";
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.bad"));
+    int named = 0;
+    for (const auto& e : log.Entries()) named += e.text.find("1e999") != std::string::npos;
+    EXPECT_EQ(named, 1) << "a warning names the number";
 }
 
 TEST_F(StoredSettingsTest, EntriesOfOtherTypesAreSkippedWithAWarning) {

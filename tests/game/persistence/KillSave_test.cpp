@@ -1,6 +1,7 @@
 // A process killed while it saves leaves a file that loads: either the previous save or the new
-// one, never a torn mix. A child saves two different tables in turn as fast as it can and is
-// killed at a random moment, 200 times.
+// one, never a torn mix. A child is killed at every step of the atomic write in turn (the old
+// file must load before the rename, the new one after it), and then at random moments while it
+// saves two tables in turn as fast as it can, 200 times.
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "game/persistence/SaveManager.h"
 #include "support/TestSupport.h"
 
@@ -41,6 +43,62 @@ UserData Table(int coins, const char* purse) {
     return d;
 }
 
+// The record the folder holds now, checked to be one of the two saved and loaded without a word.
+int LoadedVersion(const std::filesystem::path& dir, const UserData (&versions)[2], const std::string& when) {
+    Log readLog;
+    Clock clock;
+    auto loaded = SaveManager(dir, readLog, clock).LoadData();
+    EXPECT_TRUE(loaded) << when << ": " << (readLog.Entries().empty() ? "" : readLog.Entries()[0].text);
+    if (!loaded) return -1;
+    EXPECT_TRUE(readLog.Entries().empty()) << when;
+    for (int v = 0; v < 2; ++v)
+        if (SameRecord(*loaded, versions[v])) return v;
+    ADD_FAILURE() << when << ": a record that was never saved:\n" << WriteUserDataText(*loaded);
+    return -1;
+}
+
+AtomicWriteStep g_killAt;
+void KillSelfAt(AtomicWriteStep step, const std::filesystem::path&) {
+    if (step == g_killAt) kill(getpid(), SIGKILL);
+}
+
+TEST(KillWhileSaving, AKillAtAnyStepOfTheWriteLeavesTheOldOrTheNewFile) {
+    using S = AtomicWriteStep;
+    struct Case {
+        const char* name;
+        S step;
+        bool newer;  // the new file is in place once the rename is done
+    };
+    const Case cases[] = {{"temporary file created", S::Created, false}, {"data written", S::Written, false},
+                          {"flushed to disk", S::Flushed, false},        {"closed", S::Closed, false},
+                          {"renamed over the old", S::Renamed, true},    {"folder synced", S::FolderSynced, true}};
+    test::TempDir dir;
+    const UserData versions[2] = {Table(30, "12"), Table(45, "31")};
+    Log log;
+    Clock clock;
+    SaveManager saves(dir.path(), log, clock);
+    ASSERT_TRUE(saves.Write(versions[0]));
+    int current = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int next = 1 - current;
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            g_killAt = c.step;
+            SetAtomicWriteHook(KillSelfAt);
+            saves.Write(versions[next]);
+            _exit(0);  // the hook never let the write finish: the parent sees a normal exit and fails
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saver was not stopped there";
+        const int loaded = LoadedVersion(dir.path(), versions, c.name);
+        EXPECT_EQ(loaded, c.newer ? next : current);
+        if (loaded >= 0) current = loaded;
+    }
+}
+
 TEST(KillWhileSaving, TheFileLeftBehindAlwaysLoads) {
     test::TempDir dir;
     const UserData versions[2] = {Table(30, "12"), Table(45, "31")};
@@ -49,14 +107,14 @@ TEST(KillWhileSaving, TheFileLeftBehindAlwaysLoads) {
     SaveManager saves(dir.path(), log, clock);
     ASSERT_TRUE(saves.Write(versions[0]));
 
-    // Kills spread over the first few writes of each child, however fast this disk is.
+    // Kills spread over the first few writes of each child; where they land is up to the machine,
+    // which is why the test above, not this one, shows that both outcomes happen.
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 10; ++i) saves.Write(versions[0]);
     auto perWrite =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 10;
     std::mt19937 rng(2024);
     std::uniform_int_distribution<long> delayUs(0, std::max<long>(1000, 2 * perWrite.count()));
-    int newer = 0;
     for (int round = 0; round < 200; ++round) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -68,21 +126,8 @@ TEST(KillWhileSaving, TheFileLeftBehindAlwaysLoads) {
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended on its own in round " << round;
-
-        Log readLog;
-        SaveManager reader(dir.path(), readLog, clock);
-        auto loaded = reader.LoadData();
-        ASSERT_TRUE(loaded) << "round " << round << ": "
-                            << (readLog.Entries().empty() ? "" : readLog.Entries()[0].text);
-        bool first = SameRecord(*loaded, versions[0]), second = SameRecord(*loaded, versions[1]);
-        ASSERT_TRUE(first || second) << "round " << round << ": a record that was never saved:\n"
-                                     << WriteUserDataText(*loaded);
-        newer += second;
-        EXPECT_TRUE(readLog.Entries().empty());
+        ASSERT_GE(LoadedVersion(dir.path(), versions, "round " + std::to_string(round)), 0);
     }
-    // Both outcomes occur, so the kills did land while the saver was writing.
-    EXPECT_GT(newer, 0);
-    EXPECT_LT(newer, 200);
 }
 
 }  // namespace

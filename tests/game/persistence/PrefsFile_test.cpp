@@ -2,6 +2,7 @@
 // store's change flag and file writes, and the key texts.
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,30 @@ TEST(PrefsLine, EntriesThatCannotBeReadAreSkipped) {
     }
 }
 
+// What could not be read is listed, so that a caller can tell a missing key from a damaged one.
+TEST(PrefsLine, EntriesThatCannotBeReadAreListed) {
+    struct Case {
+        const char* text;
+        std::map<std::string, std::string, std::less<>> values;
+        int keyless;
+    };
+    const Case cases[] = {
+        {"a : 1 : System.Int32 ; ", {}, 0},  // an empty piece holds nothing
+        {"a : x : System.Int32 ; b\\:c : 2 : System.Int64", {{"a", "x"}, {"b:c", "2"}}, 0},
+        {"a : 2 ; junk ; b : 1 : System.Int32", {{"a", "2"}}, 1},
+        {"a : x : System.Int32 ; a : 3 : System.Int32", {}, 0},  // the later, readable entry wins
+        {"a : 3 : System.Int32 ; a : x : System.Int32", {{"a", "x"}}, 0},
+    };
+    for (const auto& c : cases) {
+        Log log;
+        Unread unread;
+        Deserialize(c.text, &log, &unread);
+        EXPECT_EQ(unread.values, c.values) << c.text;
+        EXPECT_EQ(unread.keyless, c.keyless) << c.text;
+        EXPECT_EQ(unread.empty(), c.values.empty() && c.keyless == 0) << c.text;
+    }
+}
+
 // ---- The store ------------------------------------------------------------------------
 
 class PrefsStore : public ::testing::Test {
@@ -219,6 +244,19 @@ TEST_F(PrefsStore, ValuesSurviveAFlushAndANewBind) {
     MyPlayerPrefs::Bind(dir.path(), &log);
     EXPECT_EQ(MyPlayerPrefs::Table(), before);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(PrefsStore, WhatLoadingCouldNotReadIsKept) {
+    test::WriteFile(File(), "coin_count : 2x : System.Int32 ; level : 3 : System.Int32\n");
+    EXPECT_FALSE(MyPlayerPrefs::HasKey("coin_count"));
+    EXPECT_EQ(MyPlayerPrefs::UnreadEntries().values.at("coin_count"), "2x");
+    EXPECT_FALSE(MyPlayerPrefs::LoadError());
+    std::filesystem::remove(File());
+    std::filesystem::create_directory(File());
+    MyPlayerPrefs::Bind(dir.path(), &log);
+    ASSERT_TRUE(MyPlayerPrefs::LoadError());
+    EXPECT_NE(MyPlayerPrefs::LoadError()->find(File().string()), std::string::npos);
+    EXPECT_TRUE(MyPlayerPrefs::UnreadEntries().empty()) << "a new bind forgets the last file";
 }
 
 TEST_F(PrefsStore, AFailedFlushWarnsAndKeepsTheTable) {

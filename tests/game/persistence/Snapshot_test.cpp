@@ -8,6 +8,7 @@
 
 #include "engine/gui/Text.h"
 #include "engine/render/Renderer.h"
+#include "game/persistence/MyPlayerPrefs.h"
 #include "game/persistence/SaveManager.h"
 #include "game/progression/PrizeManager.h"
 #include "game/table/CoinManager.h"
@@ -252,7 +253,6 @@ TEST(Snapshot, APreferencesFileWithoutATableIsDroppedForTheOtherForms) {
         {"count 0, no user data", "coin_count : 0 : System.Int32 ; notification : False : System.Boolean\n", false},
         {"no count, user data", "notification : False : System.Boolean\n", true},
         {"count 0, user data", "coin_count : 0 : System.Int32 ; notification : False : System.Boolean\n", true},
-        {"negative count, user data", "coin_count : -4 : System.Int32 ; notification : False : System.Boolean\n", true},
         {"empty file, user data", "", true},
     };
     for (const auto& c : cases) {
@@ -263,6 +263,8 @@ TEST(Snapshot, APreferencesFileWithoutATableIsDroppedForTheOtherForms) {
         PersistTable t(dir.path());
         EXPECT_TRUE(t.Logged("Coin count is not saved."));
         EXPECT_FALSE(std::filesystem::exists(dir / "PlayerPrefs.txt"));
+        EXPECT_TRUE(t.Logged("\"" + (dir / "PlayerPrefs.txt").string() + "\" holds no table and is deleted"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "PlayerPrefs.txt.bad"));
         std::vector<CoinView> coins = Coins(t.gm());
         if (c.userData) {
             ASSERT_EQ(coins.size(), 3u) << "the user-data file is used";
@@ -283,12 +285,152 @@ TEST(Snapshot, ADamagedUserDataFileIsKeptAsideAndTheTableStartsFresh) {
     {
         PersistTable t(dir.path());
         EXPECT_GT(t.gm().Coins().size(), 30u);
-        EXPECT_EQ(test::ReadFile(dir / "PlayerData.txt.bad"), "{\"Mute\":true,\"Coins\":[");
+        EXPECT_EQ(test::ReadFile(dir / "PlayerData.txt.bad"), "an older damaged file") << "never replaced";
+        EXPECT_EQ(test::ReadFile(dir / "PlayerData.txt.2.bad"), "{\"Mute\":true,\"Coins\":[");
         EXPECT_TRUE(t.LoggedLevel(LogLevel::Error, (dir / "PlayerData.txt").string()));
+        EXPECT_TRUE(t.LoggedLevel(LogLevel::Error, "aside as \"" + (dir / "PlayerData.txt.2.bad").string()));
     }
     Log log;
     Clock clock;
     EXPECT_TRUE(SaveManager(dir.path(), log, clock).LoadData()) << "the next save writes a sound file";
+}
+
+// A count that is there but cannot be read, or a file that cannot be read, says nothing about
+// whether the file holds a table: it is kept, not deleted, and the user-data file is read.
+struct DamagedPrefsCase {
+    const char* name;
+    std::string prefs;  // "" for a folder where the file should be
+    const char* problem;
+};
+
+TEST(Snapshot, AnUnreadablePreferencesFileIsKeptAsideForTheUserDataFile) {
+    const std::string table =
+        " ; level : 7 : System.Int32 ; available_coins : 1234 : System.Int32 ; "
+        "prize0_0 : 5 : System.Int32\n";
+    const DamagedPrefsCase cases[] = {
+        {"count not a number", "coin_count : 2x : System.Int32" + table, R"("coin_count" "2x" cannot be read)"},
+        {"count stored as text", "coin_count : 2 : System.String" + table,
+         R"("coin_count" holds the System.String "2", not a System.Int32)"},
+        {"count of an unknown type", "coin_count : 2 : System.Int64" + table, R"("coin_count" "2" cannot be read)"},
+        {"count without a type", "coin_count : 2" + table, R"("coin_count" "2" cannot be read)"},
+        {"count below 0", "coin_count : -4 : System.Int32" + table, R"("coin_count" -4 is below 0)"},
+        {"count lost in an entry too short", "coin_count:2:System.Int32" + table, "entries too short to read"},
+        {"a folder, not a file", "", "it is a folder"},
+    };
+    for (bool userData : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (userData ? ", user data" : ", no user data"));
+            test::TempDir dir;
+            const auto prefs = dir / "PlayerPrefs.txt";
+            if (c.prefs.empty()) {
+                std::filesystem::create_directory(prefs);
+                test::WriteFile(prefs / "inside", "x");
+            } else {
+                test::WriteFile(prefs, c.prefs);
+            }
+            if (userData) std::filesystem::copy_file(Fixture("PlayerData.txt"), dir / "PlayerData.txt");
+            PrizeManager::SetPrizeCollection(nullptr);
+            PersistTable t(dir.path());
+            EXPECT_FALSE(t.Logged("Coin count is not saved."));
+            EXPECT_TRUE(t.LoggedLevel(LogLevel::Error, "\"" + prefs.string() + "\" is damaged (")) << "no error line";
+            EXPECT_TRUE(t.LoggedLevel(LogLevel::Error, c.problem)) << "the error does not say: " << c.problem;
+            EXPECT_TRUE(t.LoggedLevel(LogLevel::Error, "aside as \"" + (dir / "PlayerPrefs.txt.bad").string()));
+            EXPECT_FALSE(std::filesystem::exists(prefs));
+            if (c.prefs.empty())
+                EXPECT_EQ(test::ReadFile(dir / "PlayerPrefs.txt.bad" / "inside"), "x");
+            else
+                EXPECT_EQ(test::ReadFile(dir / "PlayerPrefs.txt.bad"), c.prefs) << "kept as it was";
+            if (userData) {
+                EXPECT_EQ(Coins(t.gm()).size(), 3u) << "the user-data file is read instead";
+                EXPECT_EQ(t.score().Level->text, "4");
+            } else {
+                EXPECT_GT(Coins(t.gm()).size(), 30u) << "the fresh table";
+                EXPECT_EQ(t.score().Level->text, "1");
+            }
+        }
+}
+
+// The rules enter a missing kind or position as 0. A kind or position that is there but cannot be
+// read loses its coin, as in the user-data file; other values that cannot be read are 0. Every
+// warning names the file it is about.
+TEST(Snapshot, PreferencesCoinsWithHolesAndWarningsAboutThatFile) {
+    test::TempDir dir;
+    test::WriteFile(
+        dir / "PlayerPrefs.txt",
+        "coin_count : 5 : System.Int32 ; level : 3 : System.Int32 ; available_coins : 2000000000 : "
+        "System.Int32 ; score : 240 : System.Int32 ; "
+        // coin 0: no kind, no y
+        "coin0_posx : 1,5 : System.Single ; coin0_posz : 2 : System.Single ; coin0_rotw : 1 : System.Single ; "
+        // coin 1: no position at all, kind 7
+        "coin1_cointype : 7 : System.Int32 ; "
+        // coin 2: a kind that cannot be read
+        "coin2_cointype : seven : System.Int32 ; coin2_posx : 1 : System.Single ; "
+        // coin 3: an unknown kind
+        "coin3_cointype : 11 : System.Int32 ; "
+        // coin 4: a rotation stored as text
+        "coin4_cointype : 3 : System.Int32 ; coin4_posx : -1 : System.Single ; coin4_rotw : 1 : System.String ; "
+        "prize1_2 : many : System.Int32 ; prize2_0 : 4 : System.Int32\n");
+    PrizeManager::SetPrizeCollection(nullptr);
+    {
+        PersistTable t(dir.path());
+        std::vector<CoinView> coins = Coins(t.gm());
+        ASSERT_EQ(coins.size(), 3u);
+        EXPECT_EQ(coins[0].kind, CoinType::Normal);
+        EXPECT_LT(glm::length(coins[0].pos - glm::vec3(1.5f, 0, 2)), 1e-6f);
+        EXPECT_EQ(coins[1].kind, CoinType::XP30);
+        EXPECT_LT(glm::length(coins[1].pos), 1e-6f);
+        EXPECT_EQ(coins[2].kind, CoinType::CoinShower);
+        EXPECT_NEAR(coins[2].rot.w, 1.0f, 1e-6f) << "an all-zero rotation is no rotation";
+        EXPECT_EQ(t.score().Level->text, "3");
+        EXPECT_EQ(t.score().CoinsCount->text, "1000000000") << "clamped, not reset";
+        std::vector<int> expected(40, 0);
+        expected[8] = 4;
+        EXPECT_EQ(PrizeCounts(), expected);
+        EXPECT_TRUE(MyPlayerPrefs::HasKey("coin0_cointype")) << "the missing kind is entered as 0";
+
+        for (const char* said :
+             {R"(PlayerPrefs.txt: coin 2 is not restored: "coin2_cointype" "seven" cannot be read)",
+              R"(PlayerPrefs.txt: coin 2 ("Coin 3") has an unknown kind 11; skipped)",
+              R"(PlayerPrefs.txt: "coin4_rotw" holds the System.String "1", not a System.Single; 0 is used)",
+              R"(PlayerPrefs.txt: "prize1_2" "many" cannot be read; 0 is used)",
+              R"(PlayerPrefs.txt: "available_coins" "2000000000" is past the bound 1000000000)"})
+            EXPECT_TRUE(t.LoggedLevel(LogLevel::Warning, said)) << said;
+        for (const auto& e : t.app().log.Entries())
+            EXPECT_EQ(e.text.find("PlayerData.txt:"), std::string::npos) << "about the other file: " << e.text;
+
+        // What could not be read is in no other file, so the file is kept aside rather than deleted.
+        EXPECT_FALSE(std::filesystem::exists(dir / "PlayerPrefs.txt"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "PlayerPrefs.txt.bad"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "PlayerData.txt"));
+    }
+}
+
+// The conversion's own save failed, so the old file stayed; a later save that succeeds retires it,
+// and the next start reads the newer user-data file instead of converting the old table again.
+TEST(Snapshot, TheEarlierFileGoesAtTheFirstSaveThatSucceeds) {
+    test::TempDir dir;
+    std::filesystem::copy_file(Fixture("PlayerPrefs.txt"), dir / "PlayerPrefs.txt");
+    std::filesystem::create_directory(dir / "PlayerData.txt");  // no file can be renamed over it
+    {
+        PersistTable a(dir.path());
+        EXPECT_EQ(a.score().CoinsCount->text, "25");
+        ASSERT_TRUE(std::filesystem::exists(dir / "PlayerPrefs.txt"));
+        a.app().Pause();  // still blocked: the file stays
+        a.app().Resume();
+        EXPECT_TRUE(std::filesystem::exists(dir / "PlayerPrefs.txt"));
+
+        std::filesystem::remove(dir / "PlayerData.txt");
+        a.score().CoinsCount->text = "31";
+        a.app().Pause();
+        a.app().Resume();
+        EXPECT_FALSE(std::filesystem::exists(dir / "PlayerPrefs.txt"));
+        EXPECT_TRUE(
+            a.Logged("\"" + (dir / "PlayerPrefs.txt").string() + "\" is converted into PlayerData.txt and deleted"));
+        a.score().CoinsCount->text = "33";
+    }
+    PersistTable b(dir.path());
+    EXPECT_FALSE(b.Logged("+++++Loading global player prefs++++"));
+    EXPECT_EQ(b.score().CoinsCount->text, "33") << "the newer table, not the old file's 25";
 }
 
 TEST(Snapshot, AFileFromAnotherWriterRestores) {

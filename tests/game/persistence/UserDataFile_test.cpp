@@ -206,7 +206,7 @@ TEST(UserDataText, FloatsReadBackBitForBit) {
 
 TEST(UserDataText, NotJsonOrNotAnObjectIsRefused) {
     for (const char* text : {"", " ", "{", "{\"Mute\":true", "{\"Mute\":tru}", "[]", "null", "3", "\"PlayerData\"",
-                             "{\"Level\":\"\xff\xfe\"}", "{} {}", "{\"PauseTime\":1e400}"}) {
+                             "{\"Level\":\"\xff\xfe\"}", "{} {}", "{\"PauseTime\":1e400"}) {
         Log log;
         std::string error;
         EXPECT_FALSE(ParseUserDataText(text, log, &error)) << text;
@@ -214,11 +214,47 @@ TEST(UserDataText, NotJsonOrNotAnObjectIsRefused) {
     }
 }
 
+// One number a double cannot hold used to lose the whole file (the library refuses the document).
+TEST(UserDataText, ANumberTooLargeForADoubleCostsOnlyItsMember) {
+    const std::string text =
+        R"({"PauseTime":-1e400,"Coins":[)"
+        R"({"CoinName":"1e400","CoinType":1,"PositionX":1e400,"PositionY":0.3,"PositionZ":2},)"
+        R"({"CoinName":"Coin 1","CoinType":1e999,"PositionX":1,"PositionY":0.3,"PositionZ":2},)"
+        R"({"CoinName":"Coin 2","CoinType":2,"PositionX":1.5,"PositionY":0.3,"PositionZ":2,"RotationW":1}],)"
+        R"("Level":"7","CoinsCount":"1234","Score":"700/733","PrizeCollection":{"SubTypeList":[)"
+        R"({"SubType1List":3,"SubType2List":)" +
+        std::string(400, '9') + R"(}]},"LastExitTime":"2026-12-23T10:00:00"})";
+    Log log;
+    std::string error;
+    auto d = ParseUserDataText(text, log, &error);
+    ASSERT_TRUE(d) << error;
+    RepairUserData(*d, log);
+    EXPECT_EQ(d->Level, "7");
+    EXPECT_EQ(d->CoinsCount, "1234");
+    EXPECT_EQ(d->Score, "700/733");
+    EXPECT_EQ(d->LastExitTime, "2026-12-23T10:00:00");
+    EXPECT_EQ(d->PauseTime, 0.0f);
+    ASSERT_EQ(d->Coins.size(), 1u) << "the coins with an oversized position or kind are dropped";
+    EXPECT_EQ(d->Coins[0].CoinName, "Coin 2");
+    EXPECT_EQ(d->PrizeCollection->SubTypeList[0].SubType1List, 3);
+    EXPECT_EQ(d->PrizeCollection->SubTypeList[0].SubType2List, 0) << "past 32 bits, like any count that is no integer";
+    for (const char* number : {"-1e400", "1e999", "\"99999999999999999999"}) {
+        bool named = false;
+        for (const auto& e : log.Entries())
+            named = named || (e.text.find(std::string("the number ") + (number[0] == '"' ? "" : "\"") + number) !=
+                                  std::string::npos &&
+                              e.text.find("is too large to read") != std::string::npos);
+        EXPECT_TRUE(named) << number;
+    }
+    for (const auto& e : log.Entries()) EXPECT_EQ(e.level, LogLevel::Warning) << e.text;
+}
+
 struct HoleCase {
     const char* name;
     std::string json;
     int warnings;  // from reading and repairing together
     std::function<void(const UserData&)> check;
+    std::string logged = {};  // a part of one warning, when it matters what the warning says
 };
 
 std::string CoinJson(const std::string& members) {
@@ -257,16 +293,52 @@ TEST(UserDataRepair, RecordsWithHolesAreRepaired) {
          }},
         {"member names are exact", R"({"mute":true,"Level":"2","CoinsCount":"5","Score":"9","PrizeCollection":null})",
          1, [](const UserData& d) { EXPECT_FALSE(d.Mute); }},
-        {"level not digits", R"({"Level":"-3","CoinsCount":"5","Score":"9","PrizeCollection":{"SubTypeList":[]}})", 2,
-         [](const UserData& d) { EXPECT_EQ(d.Level, "1"); }},
-        {"level as a number", R"({"Level":4,"CoinsCount":"5","Score":"9","PrizeCollection":null})", 3,
-         [](const UserData& d) { EXPECT_EQ(d.Level, "1"); }},
+        {"level not digits", R"({"Level":"3b","CoinsCount":"5","Score":"9","PrizeCollection":{"SubTypeList":[]}})", 2,
+         [](const UserData& d) { EXPECT_EQ(d.Level, "1"); }, R"("Level" "3b" is not a number; the new player's "1")"},
+        {"level below 0", R"({"Level":"-3","CoinsCount":"5","Score":"9","PrizeCollection":{"SubTypeList":[]}})", 2,
+         [](const UserData& d) { EXPECT_EQ(d.Level, "0"); }, R"("Level" "-3" is below 0; 0 is used)"},
+        {"level not whole", R"({"Level":"4.5","CoinsCount":"5","Score":"9","PrizeCollection":null})", 2,
+         [](const UserData& d) { EXPECT_EQ(d.Level, "1"); }, R"("Level" "4.5" is not a whole number)"},
+        {"numbers where texts are written", R"({"Level":4,"CoinsCount":25,"Score":240,"PrizeCollection":null})", 1,
+         [](const UserData& d) {
+             EXPECT_EQ(d.Level, "4");
+             EXPECT_EQ(d.CoinsCount, "25");
+             EXPECT_EQ(d.Score, "240");
+         }},
+        {"a whole float and an exponent", R"({"Level":4.0,"CoinsCount":"1e3","Score":"9","PrizeCollection":null})", 3,
+         [](const UserData& d) {
+             EXPECT_EQ(d.Level, "4");
+             EXPECT_EQ(d.CoinsCount, "1000");
+         },
+         R"("CoinsCount" "1e3" is read as 1000)"},
+        {"level of another type", R"({"Level":true,"CoinsCount":"5","Score":"9","PrizeCollection":null})", 3,
+         [](const UserData& d) { EXPECT_EQ(d.Level, "1"); }, R"("Level" is not a string or a number)"},
         {"purse past the bound", R"({"Level":"2","CoinsCount":"99999999999","Score":"9","PrizeCollection":null})", 2,
-         [](const UserData& d) { EXPECT_EQ(d.CoinsCount, "30"); }},
-        {"purse with blanks", R"({"Level":"2","CoinsCount":" 5","Score":"9","PrizeCollection":null})", 2,
-         [](const UserData& d) { EXPECT_EQ(d.CoinsCount, "30"); }},
+         [](const UserData& d) { EXPECT_EQ(d.CoinsCount, "1000000000"); },
+         R"("CoinsCount" "99999999999" is past the bound 1000000000; 1000000000 is used)"},
+        {"a large valid purse is clamped, not reset",
+         R"({"Level":"2","CoinsCount":"2000000000","Score":"9","PrizeCollection":null})", 2,
+         [](const UserData& d) { EXPECT_EQ(d.CoinsCount, "1000000000"); }},
+        {"a purse as a huge number", R"({"Level":"2","CoinsCount":1e30,"Score":"9","PrizeCollection":null})", 2,
+         [](const UserData& d) { EXPECT_EQ(d.CoinsCount, "1000000000"); }},
+        {"purse with blanks and a sign", R"({"Level":" 2 ","CoinsCount":"+12","Score":"9","PrizeCollection":null})", 3,
+         [](const UserData& d) {
+             EXPECT_EQ(d.Level, "2");
+             EXPECT_EQ(d.CoinsCount, "12");
+         },
+         R"("CoinsCount" "+12" is read as 12)"},
+        {"missing purse", R"({"Level":"2","Score":"9","PrizeCollection":null})", 2,
+         [](const UserData& d) { EXPECT_EQ(d.CoinsCount, "30"); },
+         R"("CoinsCount" is missing; the new player's "30" is used)"},
         {"score cut off", R"({"Level":"2","CoinsCount":"5","Score":"12/","PrizeCollection":null})", 2,
-         [](const UserData& d) { EXPECT_EQ(d.Score, "0"); }},
+         [](const UserData& d) { EXPECT_EQ(d.Score, "12"); },
+         R"("Score" "12/": the level end "" is not a number; it is worked out anew from the level)"},
+        {"score parts read and clamped",
+         R"({"Level":"2","CoinsCount":"5","Score":"+12/ 3000000000","PrizeCollection":null})", 3,
+         [](const UserData& d) { EXPECT_EQ(d.Score, "12/1000000000"); }},
+        {"score not a number", R"({"Level":"2","CoinsCount":"5","Score":"x/100","PrizeCollection":null})", 2,
+         [](const UserData& d) { EXPECT_EQ(d.Score, "0"); },
+         R"("Score" "x/100": the score "x" is not a number; the new player's "0" is used)"},
         {"unknown kind", CoinWith(R"("CoinType":11)"), 2, coins(0)},
         {"negative kind", CoinWith(R"("CoinType":-1)"), 2, coins(0)},
         {"kind as text", CoinWith(R"("CoinType":"3")"), 3, coins(0)},
@@ -330,7 +402,12 @@ TEST(UserDataRepair, RecordsWithHolesAreRepaired) {
         RepairUserData(d, log);
         c.check(d);
         EXPECT_EQ(Warnings(log), c.warnings);
-        for (const auto& e : log.Entries()) EXPECT_EQ(e.text.rfind("PlayerData.txt: ", 0), 0u) << e.text;
+        bool said = c.logged.empty();
+        for (const auto& e : log.Entries()) {
+            EXPECT_EQ(e.text.rfind("PlayerData.txt: ", 0), 0u) << e.text;
+            said = said || e.text.find(c.logged) != std::string::npos;
+        }
+        EXPECT_TRUE(said) << "no warning says: " << c.logged;
         // A repaired record is one the repair leaves alone.
         Log again;
         UserData copy = d;
@@ -349,7 +426,6 @@ protected:
     Clock clock;
     SaveManager saves{dir.path(), log, clock};
     std::filesystem::path File() const { return dir / "PlayerData.txt"; }
-    std::filesystem::path Bad() const { return dir / "PlayerData.txt.bad"; }
 };
 
 TEST_F(UserDataFile, FirstPlayUntilTheFirstSave) {
@@ -367,21 +443,26 @@ TEST_F(UserDataFile, FirstPlayUntilTheFirstSave) {
     EXPECT_EQ(saves.convetPath(), dir / "PlayerPrefs.txt");
 }
 
-TEST_F(UserDataFile, DamagedFileIsKeptAsideAndReplacesAnOlderOne) {
-    for (const char* text : {"", "{\"Mute\":", "[1,2]", "\"text\""}) {
-        SCOPED_TRACE(text);
+TEST_F(UserDataFile, DamagedFilesAreKeptAsideEachUnderItsOwnName) {
+    const char* texts[] = {"", "{\"Mute\":", "[1,2]", "\"text\""};
+    const char* aside[] = {"PlayerData.txt.bad", "PlayerData.txt.2.bad", "PlayerData.txt.3.bad",
+                           "PlayerData.txt.4.bad"};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(texts[i]);
         log.Clear();
-        test::WriteFile(File(), text);
+        test::WriteFile(File(), texts[i]);
         EXPECT_FALSE(saves.LoadData());
         EXPECT_FALSE(std::filesystem::exists(File()));
-        EXPECT_EQ(test::ReadFile(Bad()), text);
-        ASSERT_FALSE(log.Entries().empty());
+        ASSERT_EQ(log.Entries().size(), 2u);
         const std::string& first = log.Entries()[0].text;
         EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
         EXPECT_NE(first.find(File().string()), std::string::npos) << first;
         EXPECT_NE(first.find("JSON"), std::string::npos) << first;
+        EXPECT_EQ(log.Entries()[1].text,
+                  "Kept damaged file \"" + File().string() + "\" aside as \"" + (dir / aside[i]).string() + "\"");
         EXPECT_TRUE(saves.FirstPlay());
     }
+    for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(test::ReadFile(dir / aside[i]), texts[i]);
 }
 
 TEST_F(UserDataFile, AWriteThatCannotReplaceTheFileFailsCleanly) {

@@ -145,7 +145,10 @@ TEST_P(TableScreensOnScreens, EveryPieceLiesInsideTheScreen) {
 // tall as the window, scaled by the height.
 INSTANTIATE_TEST_SUITE_P(Screens, TableScreensOnScreens,
                          ::testing::Values(Size{640, 1136}, Size{1080, 1920}, Size{768, 1024}, Size{1080, 2340},
-                                           Size{1280, 720}, Size{1920, 1080}, Size{1000, 1000}, Size{900, 1000}));
+                                           Size{1280, 720}, Size{1920, 1080}, Size{1000, 1000}, Size{900, 1000}),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
 
 TEST_F(TableScreensTest, ATapOnTheBellPressesItAndIsKeptFromTheTable) {
     Start();

@@ -13,6 +13,7 @@
 #include "game/screen/UILabelNew.h"
 #include "game/screen/UIPanel.h"
 #include "game/screen/UIRatePanel.h"
+#include "support/TestSupport.h"
 
 namespace bt::test {
 namespace {
@@ -167,6 +168,8 @@ TEST_F(Rects, WithoutACameraTheLastRectangleStays) {
 // its corner at s times its reference corner, a bottom-anchored one stays that far above the
 // bottom edge, whatever the aspect. A screen wider than tall is laid out as a column of the
 // reference's shape as tall as the screen, in its middle: s is height / 1136 there.
+std::string ScreenName(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
 struct ScreenCase {
     int w, h;
     GuiRect top;    // rect of the element at reference (100, 200), natural 200 x 100
@@ -194,7 +197,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, RectsOnScreens,
                                            ScreenCase{1080, 1920, {168.75f, 337.5f, 337.5f, 168.75f}, 1690.5f},
                                            ScreenCase{768, 1024, {120, 240, 240, 120}, 860.8f},
                                            ScreenCase{1280, 720, {500.56f, 126.76f, 126.76f, 63.38f}, 633.80f},
-                                           ScreenCase{1920, 1080, {750.85f, 190.14f, 190.14f, 95.07f}, 950.70f}));
+                                           ScreenCase{1920, 1080, {750.85f, 190.14f, 190.14f, 95.07f}, 950.70f}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& i) {
+                             return ScreenName(i.param.w, i.param.h);
+                         });
 
 // ---- Start-time scaling and aspect shift ----------------------------------------------------
 
@@ -250,7 +256,8 @@ TEST_P(AspectShift, StretchesTheFirstLocalPositionByTheAspectRatio) {
 INSTANTIATE_TEST_SUITE_P(Screens, AspectShift,
                          ::testing::Values(ShiftCase{640, 1136, false}, ShiftCase{1280, 2272, false},
                                            ShiftCase{1080, 1920, true}, ShiftCase{768, 1024, true},
-                                           ShiftCase{1280, 720, false}, ShiftCase{1920, 1080, false}));
+                                           ShiftCase{1280, 720, false}, ShiftCase{1920, 1080, false}),
+                         [](const ::testing::TestParamInfo<ShiftCase>& i) { return ScreenName(i.param.w, i.param.h); });
 
 TEST_F(Scaling, AnElementShownBetweenFramesIsScaledBeforeItsFirstTurn) {
     SetScreen(1080, 1920);
@@ -306,7 +313,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TextureSizing,
                          ::testing::Values(SizingCase{UIDrawTexture::SizeSate::None, {100, 50}},
                                            SizingCase{UIDrawTexture::SizeSate::FullScreen, {720, 1280}},
                                            SizingCase{UIDrawTexture::SizeSate::Width, {720, 960}},
-                                           SizingCase{UIDrawTexture::SizeSate::Height, {960, 1280}}));
+                                           SizingCase{UIDrawTexture::SizeSate::Height, {960, 1280}}),
+                         [](const ::testing::TestParamInfo<SizingCase>& i) {
+                             switch (i.param.state) {
+                                 case UIDrawTexture::SizeSate::None:
+                                     return "None";
+                                 case UIDrawTexture::SizeSate::FullScreen:
+                                     return "FullScreen";
+                                 case UIDrawTexture::SizeSate::Width:
+                                     return "Width";
+                                 case UIDrawTexture::SizeSate::Height:
+                                     return "Height";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_F(Kinds, ATextureAlreadyAsWideAsTheScreenKeepsItsHeight) {
     for (int state = 1; state <= 3; ++state)
@@ -457,7 +477,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PanelCase{Anchor::Down, 1080, 2340, -328.52f}, PanelCase{Anchor::VCenter, 1080, 2340, -305.09f},
                       PanelCase{Anchor::Down, 1280, 2272, -300.0f}, PanelCase{Anchor::Top, 1080, 2340, -300.0f},
                       PanelCase{Anchor::Left, 1080, 2340, -300.0f}, PanelCase{Anchor::Right, 768, 1024, -300.0f},
-                      PanelCase{Anchor::None, 768, 1024, -300.0f}, PanelCase{Anchor::Down, 1280, 720, -300.0f}));
+                      PanelCase{Anchor::None, 768, 1024, -300.0f}, PanelCase{Anchor::Down, 1280, 720, -300.0f}),
+    [](const ::testing::TestParamInfo<PanelCase>& i) {
+        const char* anchor = "Unknown";
+        switch (i.param.anchor) {
+            case Anchor::None:
+                anchor = "None";
+                break;
+            case Anchor::Top:
+                anchor = "Top";
+                break;
+            case Anchor::VCenter:
+                anchor = "VCenter";
+                break;
+            case Anchor::Down:
+                anchor = "Down";
+                break;
+            case Anchor::Left:
+                anchor = "Left";
+                break;
+            case Anchor::Right:
+                anchor = "Right";
+                break;
+        }
+        return std::string(anchor) + "_" + ScreenName(i.param.w, i.param.h);
+    });
 
 TEST_F(Scaling, APanelWithoutAManagerDoesNotShift) {
     SetScreen(1080, 2340);
