@@ -57,12 +57,23 @@ int LoadedVersion(const std::filesystem::path& dir, const UserData (&versions)[2
     return -1;
 }
 
+// A folder holding the first of two tables, and a saver on it for the children to inherit.
+class KillWhileSaving : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(saves.Write(versions[0])); }
+    test::TempDir dir;
+    const UserData versions[2] = {Table(30, "12"), Table(45, "31")};
+    Log log;
+    Clock clock;
+    SaveManager saves{dir.path(), log, clock};
+};
+
 AtomicWriteStep g_killAt;
 void KillSelfAt(AtomicWriteStep step, const std::filesystem::path&) {
     if (step == g_killAt) kill(getpid(), SIGKILL);
 }
 
-TEST(KillWhileSaving, AKillAtAnyStepOfTheWriteLeavesTheOldOrTheNewFile) {
+TEST_F(KillWhileSaving, AKillAtAnyStepOfTheWriteLeavesTheOldOrTheNewFile) {
     using S = AtomicWriteStep;
     struct Case {
         const char* name;
@@ -72,12 +83,6 @@ TEST(KillWhileSaving, AKillAtAnyStepOfTheWriteLeavesTheOldOrTheNewFile) {
     const Case cases[] = {{"temporary file created", S::Created, false}, {"data written", S::Written, false},
                           {"flushed to disk", S::Flushed, false},        {"closed", S::Closed, false},
                           {"renamed over the old", S::Renamed, true},    {"folder synced", S::FolderSynced, true}};
-    test::TempDir dir;
-    const UserData versions[2] = {Table(30, "12"), Table(45, "31")};
-    Log log;
-    Clock clock;
-    SaveManager saves(dir.path(), log, clock);
-    ASSERT_TRUE(saves.Write(versions[0]));
     int current = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,14 +104,7 @@ TEST(KillWhileSaving, AKillAtAnyStepOfTheWriteLeavesTheOldOrTheNewFile) {
     }
 }
 
-TEST(KillWhileSaving, TheFileLeftBehindAlwaysLoads) {
-    test::TempDir dir;
-    const UserData versions[2] = {Table(30, "12"), Table(45, "31")};
-    Log log;
-    Clock clock;
-    SaveManager saves(dir.path(), log, clock);
-    ASSERT_TRUE(saves.Write(versions[0]));
-
+TEST_F(KillWhileSaving, TheFileLeftBehindAlwaysLoads) {
     // Kills spread over the first few writes of each child; where they land is up to the machine,
     // which is why the test above, not this one, shows that both outcomes happen.
     auto start = std::chrono::steady_clock::now();

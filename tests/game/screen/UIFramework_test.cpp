@@ -294,6 +294,11 @@ struct SizingCase {
     glm::vec2 size;
 };
 
+std::string SizingName(UIDrawTexture::SizeSate state) {
+    const char* names[] = {"None", "FullScreen", "Width", "Height"};  // in the enum's order
+    return names[static_cast<int>(state)];
+}
+
 class TextureSizing : public ScreenFixture, public ::testing::WithParamInterface<SizingCase> {};
 
 TEST_P(TextureSizing, ResizesToTheScreenKeepingTheCorner) {
@@ -314,19 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TextureSizing,
                                            SizingCase{UIDrawTexture::SizeSate::FullScreen, {720, 1280}},
                                            SizingCase{UIDrawTexture::SizeSate::Width, {720, 960}},
                                            SizingCase{UIDrawTexture::SizeSate::Height, {960, 1280}}),
-                         [](const ::testing::TestParamInfo<SizingCase>& i) {
-                             switch (i.param.state) {
-                                 case UIDrawTexture::SizeSate::None:
-                                     return "None";
-                                 case UIDrawTexture::SizeSate::FullScreen:
-                                     return "FullScreen";
-                                 case UIDrawTexture::SizeSate::Width:
-                                     return "Width";
-                                 case UIDrawTexture::SizeSate::Height:
-                                     return "Height";
-                             }
-                             return "Unknown";
-                         });
+                         [](const ::testing::TestParamInfo<SizingCase>& i) { return SizingName(i.param.state); });
 
 TEST_F(Kinds, ATextureAlreadyAsWideAsTheScreenKeepsItsHeight) {
     for (int state = 1; state <= 3; ++state)
@@ -451,6 +444,11 @@ struct PanelCase {
     float y;  // from -300
 };
 
+std::string AnchorName(UIPanel::ConsideYReposition anchor) {
+    const char* names[] = {"None", "Left", "Right", "Top", "Down", "VCenter"};  // in the enum's order
+    return names[static_cast<int>(anchor)];
+}
+
 class PanelShift : public ScreenFixture, public ::testing::WithParamInterface<PanelCase> {};
 
 TEST_P(PanelShift, MovesOnlyBottomAndCentreAnchoredPanelsOnce) {
@@ -479,28 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{Anchor::Left, 1080, 2340, -300.0f}, PanelCase{Anchor::Right, 768, 1024, -300.0f},
                       PanelCase{Anchor::None, 768, 1024, -300.0f}, PanelCase{Anchor::Down, 1280, 720, -300.0f}),
     [](const ::testing::TestParamInfo<PanelCase>& i) {
-        const char* anchor = "Unknown";
-        switch (i.param.anchor) {
-            case Anchor::None:
-                anchor = "None";
-                break;
-            case Anchor::Top:
-                anchor = "Top";
-                break;
-            case Anchor::VCenter:
-                anchor = "VCenter";
-                break;
-            case Anchor::Down:
-                anchor = "Down";
-                break;
-            case Anchor::Left:
-                anchor = "Left";
-                break;
-            case Anchor::Right:
-                anchor = "Right";
-                break;
-        }
-        return std::string(anchor) + "_" + ScreenName(i.param.w, i.param.h);
+        return AnchorName(i.param.anchor) + "_" + ScreenName(i.param.w, i.param.h);
     });
 
 TEST_F(Scaling, APanelWithoutAManagerDoesNotShift) {
