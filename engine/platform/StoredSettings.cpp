@@ -64,8 +64,9 @@ void StoredSettings::Load() {
         std::vector<OversizedNumber> oversized;
         std::string json = SaturateJsonNumbers(*text, &oversized);
         for (const OversizedNumber& n : oversized)
-            log_->Warning("Stored settings \"" + file_.string() + "\": the number " + n.text + " at byte " +
-                          std::to_string(n.offset) + " is too large to read");
+            log_->Warning("Stored settings \"" + file_.string() + "\": the number " + n.text.substr(0, 40) +
+                          (n.text.size() > 40 ? "..." : "") + " at byte " + std::to_string(n.offset) +
+                          " is too large to read");
         try {
             root = Json::parse(json);
             if (!root.is_object()) problem = "the top level is not a JSON object";
