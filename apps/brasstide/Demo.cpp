@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/brasstide/HeadlessRunner.h"
+#include "apps/brasstide/RunDriver.h"
 #include "engine/audio/mixer/MixerAudio.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
@@ -35,6 +36,13 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
         return RunDemo(options, out, err);
     }
 
+    std::string scriptError;
+    std::optional<ParsedScript> script = LoadRunScript(options, &scriptError);
+    if (!script) {
+        err << "brasstide: " << scriptError << "\n";
+        return 2;
+    }
+
     App::Options ao = AppOptionsFor(options);
     const glm::ivec2 pixels = window->PixelSize();
     ao.screenWidth = pixels.x;
@@ -50,11 +58,20 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     app.SetAudio(MixerAudio::Create(app.log));
     StartGame(app, options);
 
+    RunDriver driver(app, std::move(*script), options.autoplay, ao.seed);
     DesktopWindow::RunOptions ro;
-    // A screenshot run ends on its own; a player's run ends when the window closes.
-    ro.seconds = options.secondsGiven || !options.screenshot.empty() ? options.seconds : 0.0;
-    if (!options.screenshot.empty()) ro.screenshot = options.screenshot;
     ro.fullscreen = options.fullscreen;
+    if (!options.screenshot.empty()) {
+        // A screenshot shows the moment --seconds of game time in, reached in fixed frames as a
+        // headless run does: the same picture on any machine, however slow its drawing.
+        ro.screenshot = options.screenshot;
+        ro.steps = [&] { RunFixedFrames(app, driver, options); };
+    } else {
+        // A player's run ends when the window closes, or after --seconds of real time.
+        ro.seconds = options.secondsGiven ? options.seconds : 0.0;
+        ro.beforeFrame = [&](double t) { driver.BeforeFrame(t); };
+        ro.afterFrame = [&] { driver.AfterFrame(); };
+    }
     int code = window->Run(app, ro);
     if (code != 0) err << "brasstide: the screenshot could not be written to " << options.screenshot << "\n";
     return code;

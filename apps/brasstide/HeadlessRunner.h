@@ -21,6 +21,11 @@ App::Options AppOptionsFor(const RunOptions& options);
 // Sets the device clock and loads the game's first scene.
 void StartGame(App& app, const RunOptions& options);
 
+class RunDriver;
+
+// Runs --seconds of --fps fixed frames (game time k / fps), driven by the script and autoplay.
+RunSummary RunFixedFrames(App& app, RunDriver& driver, const RunOptions& options);
+
 // Exit status: 0 on a normal end or a quit; 2 for a bad script (message on err).
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err, RunSummary* summary = nullptr);
 

@@ -67,8 +67,16 @@ TweenId TweenManager::ScaleTo(GameObject& object, const glm::vec3& localScale, f
 
 TweenId TweenManager::PunchScale(GameObject& object, const glm::vec3& punch, float seconds, int vibrato,
                                  float elasticity, Callback onComplete) {
-    return Add({0, Kind::Punch, object.Ref(), object.transform().localScale, punch, 0, seconds, Ease::Linear,
-                std::max(vibrato, 1), std::clamp(elasticity, 0.0f, 1.0f), std::move(onComplete)});
+    // A punch asked for again while the same one runs is ignored: asking every frame pulses
+    // the object steadily instead of restarting it from a swung scale.
+    vibrato = std::max(vibrato, 1);
+    elasticity = std::clamp(elasticity, 0.0f, 1.0f);
+    for (const Tween& t : tweens_)
+        if (!t.dead && t.kind == Kind::Punch && t.object == object.Ref() && t.to == punch && t.seconds == seconds &&
+            t.vibrato == vibrato && t.elasticity == elasticity)
+            return t.id;
+    return Add({0, Kind::Punch, object.Ref(), object.transform().localScale, punch, 0, seconds, Ease::Linear, vibrato,
+                elasticity, std::move(onComplete)});
 }
 
 void TweenManager::Apply(const Tween& tween, GameObject& object, float t) {

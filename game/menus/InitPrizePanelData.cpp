@@ -56,11 +56,10 @@ void InitPrizePanelData::Init() {
     DisableBonus();
     prizeTypeList = PrizeManager::GetPrizeCollection();
     for (size_t set = 0; set < 10; ++set) {
-        const auto& counts = prizeTypeList.SubTypeList[set];
         auto& row = itemPanelCollection.itemPanel[set];
         int m = 6;
         for (int piece = 0; piece < 4; ++piece) {
-            int c = *counts.Count(piece);
+            const int c = prizeTypeList.CountOf(static_cast<int>(set), piece);
             if (GameObject* o = row.Subtype[static_cast<size_t>(piece)].Get())
                 if (auto* label = o->GetComponentInChildren<Text>()) label->text = "x" + std::to_string(c);
             m = std::min(m, c);
@@ -76,7 +75,7 @@ void InitPrizePanelData::IdentSelectedPrize(int type, int subType, Transform*, s
     if (type >= 0 && type < 10 && subType >= 0 && subType < 4) {
         viewTextBackground = itemPanelCollection.itemPanel[static_cast<size_t>(type)]
                                  .BackgrountSubtypeText[static_cast<size_t>(subType)];
-        c = *PrizeManager::GetPrizeCollection().SubTypeList[static_cast<size_t>(type)].Count(subType);
+        c = PrizeManager::GetPrizeCollection().CountOf(type, subType);
     }
     if (GameObject* highlight = viewTextBackground.Get()) {
         highlight->SetActive(true);
@@ -118,6 +117,7 @@ int InitPrizePanelData::PictureIndexForName(std::string_view name) {
 void InitPrizePanelData::SetPrizeScreen(std::string_view name) {
     int index = PictureIndexForName(name);
     if (index < 0) return;
+    if (static_cast<size_t>(index) >= prizesImages.size()) return;
     if (Image* image = DrawText.Get()) image->picture = prizesImages[static_cast<size_t>(index)];
 }
 
@@ -127,6 +127,20 @@ void IdentPrizeInPanel::OnMouseDown() {
                (prizeSubType >= 0 && prizeSubType < 4 ? pieceNames[prizeSubType] : std::to_string(prizeSubType)));
     if (InitPrizePanelData::instance)
         InitPrizePanelData::instance->IdentSelectedPrize(prizeType, prizeSubType, &transform(), gameObject().name);
+}
+
+void OnPrizePanelScript::OnEnable() {
+    for (const ObjectRef* ref : {&PrizePanel1, &PrizePanel3})
+        if (GameObject* o = ref->Get(); o && !o->ActiveSelf()) o->SetActive(true);
+}
+
+void OnPrizePanelScript::OnDisable() {
+    for (const ObjectRef* ref : {&PrizePanel1, &PrizePanel3})
+        if (GameObject* o = ref->Get(); o && o->ActiveSelf()) o->SetActive(false);
+}
+
+void InitPrizeText::SetText() {
+    if (auto* label = gameObject().GetComponent<Text>()) label->text = "You won XXXX prize! Collect them all";
 }
 
 }  // namespace bt::game

@@ -84,6 +84,27 @@ public:
     int prizeSubType = 0;  // 0..3
     bool fSet = false;     // unused
     void OnMouseDown();    // the piece was tapped
+
+    // On the panel each piece is a screen button; its press is the tap.
+    bool OnMessage(std::string_view name) override {
+        return Dispatch(*this, name, {{"SetPress", &IdentPrizeInPanel::OnMouseDown}});
+    }
+};
+
+// Two objects of the prize screens that follow the visibility of this one.
+class OnPrizePanelScript : public Cloneable<OnPrizePanelScript, Behaviour> {
+public:
+    ObjectRef PrizePanel1;
+    ObjectRef PrizePanel3;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// Fills the legacy text on its object with the prize announcement; nothing in the game calls it.
+class InitPrizeText : public Cloneable<InitPrizeText, Behaviour> {
+public:
+    void SetText();
 };
 
 }  // namespace bt::game

@@ -23,6 +23,11 @@ bool PrizeCollectView::OnMessage(std::string_view name) {
 }
 
 void PrizeCollectView::VievPrizeTexture(int number, GameObject* _prize) {
+    // A pop-up hidden by a menu may still have its close pending: that close belongs to the old
+    // copy, which goes now, so no display copy is ever left behind on the table.
+    CancelInvoke("CloseView");
+    if (GameObject* old = prize.Get()) scene().Destroy(*old);
+    prize = {};
     if (number >= 1 && number <= 10)
         if (Image* image = TargerTexture.Get())
             image->picture = PrizeTexture.TexturePrize[static_cast<size_t>(number - 1)];

@@ -20,6 +20,18 @@ struct PrizeSubTypelist {
 struct PrizeRootTypeList {
     std::vector<PrizeSubTypelist> SubTypeList;
     PrizeRootTypeList() { Pad(); }
+    // The counts of a 0-based set; null outside the list.
+    PrizeSubTypelist* Set(int set) {
+        return set >= 0 && static_cast<size_t>(set) < SubTypeList.size() ? &SubTypeList[static_cast<size_t>(set)]
+                                                                         : nullptr;
+    }
+    const PrizeSubTypelist* Set(int set) const { return const_cast<PrizeRootTypeList*>(this)->Set(set); }
+    // The count of a 0-based set and piece; 0 outside the collection.
+    int32_t CountOf(int set, int piece) const {
+        const PrizeSubTypelist* s = Set(set);
+        const int32_t* c = s ? s->Count(piece) : nullptr;
+        return c ? *c : 0;
+    }
     void Pad() {  // ten sets at least, as every reader indexes 0..9
         while (SubTypeList.size() < 10) SubTypeList.emplace_back();
     }

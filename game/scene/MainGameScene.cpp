@@ -24,6 +24,7 @@
 #include "game/progression/InfoViewManager.h"
 #include "game/progression/PrizeManager.h"
 #include "game/progression/ScoreManager.h"
+#include "game/scene/MenuScreens.h"
 #include "game/scene/Scenes.h"
 #include "game/scene/TableLayout.h"
 #include "game/screen/TableScreens.h"
@@ -401,8 +402,13 @@ TableScreens BuildHud(Scene& scene, const TableManagers& m) {
     return screens;
 }
 
+struct Announcements {
+    ObjectRef infoPanel;     // "InfoViewPanel"
+    ObjectRef levelUpPanel;  // "LevelUpViewPanel"
+};
+
 // Announcements: pictures that rise from their home and vanish after three seconds.
-void BuildAnnouncements(Scene& scene, GameObject& canvas, GameObject& managers) {
+Announcements BuildAnnouncements(Scene& scene, GameObject& canvas, GameObject& managers) {
     GameObject& info = UiObject(scene, "InfoViewPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {640, 1136});
     info.AddComponent<InfoViewPanel>();
     auto announcement = [&](const std::string& name, const std::string& picture) {
@@ -428,10 +434,11 @@ void BuildAnnouncements(Scene& scene, GameObject& canvas, GameObject& managers) 
     levelUp.AddComponent<LevelUpView>();
     levelUp.SetActive(false);
     infoView.LevelUpViewPanel = levelUp.Ref();
+    return {info.Ref(), levelUp.Ref()};
 }
 
 // The pop-up that shows a prize piece just won over the table.
-void BuildPrizeCollect(Scene& scene, GameObject& canvas, PrizeManager& pm) {
+ObjectRef BuildPrizeCollect(Scene& scene, GameObject& canvas, PrizeManager& pm) {
     GameObject& collect = UiObject(scene, "PrizeCollectPanel", &canvas, {0.5f, 0.5f}, {0, 200}, {360, 360});
     Image& collectPicture = Picture(scene, "PrizeSetPicture", &collect, {0.5f, 0.5f}, {0, 0}, {300, 300}, "prize_1_1");
     PrizeCollectView& collectView = collect.AddComponent<PrizeCollectView>();
@@ -440,6 +447,7 @@ void BuildPrizeCollect(Scene& scene, GameObject& canvas, PrizeManager& pm) {
         collectView.PrizeTexture.TexturePrize[static_cast<size_t>(set)] = "prize_set_" + std::to_string(set + 1);
     collect.SetActive(false);
     pm.CollectView = Ref<PrizeCollectView>(&collectView);
+    return collect.Ref();
 }
 
 void BuildScoreManager(Scene& scene, GameObject& managers, const TableScreens& screens) {
@@ -464,9 +472,18 @@ void BuildMainGameScene(App& app, Scene& scene) {
     GameObject& canvas = BuildCanvas(scene);
     const TableScreens screens = BuildHud(scene, managers);
     GameObject& managersRoot = *scene.Get(managers.root);
-    BuildAnnouncements(scene, canvas, managersRoot);
-    BuildPrizeCollect(scene, canvas, *managers.pm);
+    const Announcements announcements = BuildAnnouncements(scene, canvas, managersRoot);
+    const ObjectRef prizeCollect = BuildPrizeCollect(scene, canvas, *managers.pm);
     BuildScoreManager(scene, managersRoot, screens);
+
+    MenuScreensOptions menus;
+    menus.hud = screens.hud;
+    menus.infoViewPanel = announcements.infoPanel;
+    menus.levelUpPanel = announcements.levelUpPanel;
+    menus.prizeCollectPanel = prizeCollect;
+    menus.shopAlert = screens.shopAlert;
+    menus.shopAlertButtons = screens.shopAlertButtons;
+    BuildMenuScreens(scene, menus);
 }
 
 }  // namespace bt::game

@@ -2,6 +2,7 @@
 #include "game/screen/ScreenBuilder.h"
 
 #include "engine/gui/Image.h"
+#include "game/localisation/TextTable.h"
 #include "game/screen/UIBackdrop.h"
 #include "game/screen/UIButton.h"
 #include "game/screen/UIDrawTexture.h"
@@ -11,6 +12,10 @@
 #include "game/screen/UIRetainedText.h"
 
 namespace bt::game {
+
+std::string ScreenBuilder::Tr(std::string_view key) const {
+    return scene.HasApp() ? Texts(scene.app()).Get(key) : std::string(key);
+}
 
 GameObject& ScreenBuilder::Group(const std::string& name, float anchorY, GameObject* parent) {
     GameObject& o = scene.CreateObject(name, parent);
@@ -95,10 +100,12 @@ UIButton& ScreenBuilder::BoundButton(const std::string& name, GameObject& group,
     return button;
 }
 
-GameObject& ScreenBuilder::Backdrop(const std::string& name, GameObject& group, float z, float alpha) {
+GameObject& ScreenBuilder::Backdrop(const std::string& name, GameObject& group, float z, float alpha,
+                                    bool takesPresses) {
     UIBackdrop& backdrop = Element<UIBackdrop>(name, group, 0.0f, {0, 0}, z, [&](UIBackdrop& e) {
         e.UI_Data.reset();
         e.Color.a = alpha;
+        e.TakesPresses = takesPresses;
     });
     return backdrop.gameObject();
 }

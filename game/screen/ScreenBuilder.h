@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -41,6 +42,8 @@ struct ScreenBuilder {
     explicit ScreenBuilder(Scene& s) : scene(s), gui(ImmediateGui::Of(s)) {}
 
     GuiTexture Picture(const std::string& name) const { return gui ? gui->Texture(name) : GuiTexture{name, {}}; }
+    // A shown text by its key, in the device's language (the key itself in scenes without an app).
+    std::string Tr(std::string_view key) const;
 
     // A group object: its children are placed against `anchorY`.
     GameObject& Group(const std::string& name, float anchorY, GameObject* parent = nullptr);
@@ -75,7 +78,8 @@ struct ScreenBuilder {
                           const std::string& picture, const std::string& text, ObjectRef target,
                           const std::string& handler, int fontSize = 26);
     // The dimmed block over the whole screen that takes every press not taken above it.
-    GameObject& Backdrop(const std::string& name, GameObject& group, float z, float alpha = 0.6f);
+    GameObject& Backdrop(const std::string& name, GameObject& group, float z, float alpha = 0.6f,
+                         bool takesPresses = true);
 
     // Bold cream lettering with a dark outline, as on the HUD.
     static GuiStyle TextStyle(int fontSize, TextAnchor alignment);

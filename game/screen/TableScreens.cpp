@@ -135,11 +135,11 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
     b.Plate("ShopAlertFrame", alert, kMiddle, {60, 369}, kFrameZ, "popup_frame");
     b.Plate("ShopAlertPicture", alert, kMiddle, {128, 413}, kAlertPictureZ, "shop_alert", 0.8f);
     b.Plate("ShopAlertRibbon", alert, kMiddle, {100, 319}, kRibbonZ, "title_ribbon");
-    b.Element<UILabel>("ShopAlertTitle", alert, kMiddle, {152, 325}, kAlertButtonZ, [](UILabel& l) {
+    b.Element<UILabel>("ShopAlertTitle", alert, kMiddle, {152, 325}, kAlertButtonZ, [&](UILabel& l) {
         l.rectIdentification = RectIdentification::Manual;
         l.UI_Data->ManualSize = {336, 74};
-        l.UI_Data->Text = "OUT OF COINS!";
-        l.UI_Data->Style = ScreenBuilder::TextStyle(34, TextAnchor::MiddleCenter);
+        l.UI_Data->Text = b.Tr("Alert.Title");
+        l.UI_Data->Style = ScreenBuilder::FitStyle(34, TextAnchor::MiddleCenter);
     });
     auto alertButton = [&](const std::string& name, glm::vec2 at, const std::string& picture, const std::string& text) {
         UIButton& button = b.Button(name, alert, kMiddle, at, kAlertButtonZ, picture, text);
@@ -149,8 +149,8 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
         });
         out.shopAlertButtons.emplace_back(&relay);
     };
-    alertButton("FreeCoinsButton", {100, 745}, "btn_green_medium", "FREE COINS");
-    alertButton("ShopButton", {340, 745}, "btn_orange_medium", "SHOP");
+    alertButton("FreeCoinsButton", {100, 745}, "btn_green_medium", b.Tr("Alert.FreeCoins"));
+    alertButton("ShopButton", {340, 745}, "btn_orange_medium", b.Tr("Alert.Shop"));
     UIButton& close = b.Element<UIButton>("CloseButton", alert, kMiddle, {536, 345}, kCloseZ, [&](UIButton& e) {
         e.UI_Data->Style.normal.background = b.Picture("btn_close");
         e.UI_Data->Style.active.background = b.Picture("btn_close_pressed");

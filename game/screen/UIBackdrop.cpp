@@ -12,6 +12,10 @@ void UIBackdrop::CheckElement() {
     if (!gui) return;
     GuiStyle style;
     style.backgroundColor = Color;
+    if (!TakesPresses) {
+        gui->Box(RectElement, GuiContent{}, style);
+        return;
+    }
     if (gui->Button(RectElement, GuiContent{}, style, GuiId{gameObject().Serial(), gameObject().name}))
         SendPress(gameObject(), SendMessageOptions::DontRequireReceiver);
 }

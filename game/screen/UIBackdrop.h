@@ -11,6 +11,7 @@ namespace bt::game {
 class UIBackdrop : public Cloneable<UIBackdrop, UIBase> {
 public:
     glm::vec4 Color{0.0f, 0.0f, 0.0f, 0.6f};
+    bool TakesPresses = true;  // false: only dims, and presses reach what lies under it
 
     void CheckElement() override;
 };

@@ -12,6 +12,7 @@
 #include "game/progression/PrizeManager.h"
 #include "game/progression/ScoreManager.h"
 #include "game/scene/Scenes.h"
+#include "game/screen/UIBase.h"
 #include "game/screen/UIPanel.h"
 #include "game/table/CoinBase.h"
 #include "game/table/GameManager.h"
@@ -124,9 +125,20 @@ glm::vec2 ScreenTopLeft(App& app, const Camera& camera, const glm::vec3& world) 
     return {screen.x, static_cast<float>(app.ScreenHeight()) - screen.y};
 }
 
+// The start screen's button while the start screen shows and has been drawn: autoplay starts
+// the game as a player does.
+std::optional<glm::vec2> StartButtonPoint(App& app) {
+    GameObject* start = app.scene().Find("StartUIPanel");
+    GameObject* button = start ? start->FindDescendant("PlayButton") : nullptr;
+    auto* element = button ? button->GetComponent<UIBase>() : nullptr;
+    if (!element || !button->ActiveInHierarchy() || element->RectElement.width <= 0) return std::nullopt;
+    return element->RectElement.Center();
+}
+
 }  // namespace
 
 std::optional<glm::vec2> AutoplayTapPoint(App& app, Random& random) {
+    if (auto start = StartButtonPoint(app)) return start;
     auto zone = FindTapZone(app);
     if (!zone) return std::nullopt;
     const Bounds& b = zone->box;

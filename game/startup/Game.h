@@ -27,7 +27,8 @@ void DescribeState(App& app, nlohmann::json& dump);
 // Coins are listed under "coins" in the dump, so "objects" leaves them out.
 bool IsCoin(const GameObject& object);
 
-// A random screen point (pixels, origin top left) inside the tap zone, for --autoplay.
+// A random screen point (pixels, origin top left) inside the tap zone, for --autoplay; while the
+// start screen shows, its button, as a player starts the game.
 std::optional<glm::vec2> AutoplayTapPoint(App& app, Random& random);
 // The middle of the tap zone on screen (pixels, origin top left).
 std::optional<glm::vec2> TapZoneCentre(App& app);

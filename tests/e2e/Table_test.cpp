@@ -134,7 +134,8 @@ glm::vec3 ObjectPosition(const nlohmann::json& dump, const std::string& name) {
 TEST(TableRun, PressingTheChargedBellShakesTheTable) {
     TempDir dir;
     auto run = RunHeadless(dir.path(),
-                           "at 3 press Bell\n"  // not charged yet: nothing
+                           "at 0.5 press PlayButton\n"  // the bell hangs on the play panels
+                           "at 3 press Bell\n"          // not charged yet: nothing
                            "at 9.9 dump " +
                                (dir / "before.json").string() +
                                "\n"

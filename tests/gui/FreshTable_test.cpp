@@ -25,13 +25,16 @@ TEST_P(FreshTableShot, FeltPlateAndCoinsWhereTheCameraSeesThem) {
     app.LoadSceneNow(game::kFirstScene);
     for (uint64_t f = 1; f <= 12; ++f) app.FixedFrame(f, 60);
     ASSERT_EQ(app.SceneName(), game::kMainScene);
+    app.QueuePress("PlayButton");  // past the start screen, whose dim would hide the felt's colour
+    for (uint64_t f = 13; f <= 15; ++f) app.FixedFrame(f, 60);
 
     window().Render(app);
     const gl::RgbaImage image = window().ReadPixels();
     Keep(image, "fresh_table_" + std::to_string(size.x) + "x" + std::to_string(size.y));
     const Scene& scene = app.scene();
 
-    const auto felt = PixelAt(image, scene, {7.3f, 0.0f, -4.0f});  // the bed beside the heap
+    const auto felt =
+        PixelAt(image, scene, {-7.3f, 0.0f, -4.0f});  // the bed beside the heap, clear of the side buttons
     EXPECT_TRUE(LooksFelt(felt)) << Describe(felt);
     const auto plate = PixelAt(image, scene, {0.0f, 1.5f, 5.6f});  // the plate's top, ahead of the tap zone
     EXPECT_TRUE(LooksGrey(plate)) << Describe(plate);

@@ -389,7 +389,14 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     auto last = start;
     auto deadline = start;
     bool drewOnce = false;
-    for (;;) {
+    if (options.steps) {
+        options.steps();
+        Render(app);
+        Present();
+        SDL_GL_SwapWindow(impl.window);
+        drewOnce = true;
+    }
+    for (; !options.steps;) {
         PumpEvents(app);
         const auto now = SteadyClock::now();
         const double real = Seconds(now - last);
@@ -413,7 +420,9 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
             const double k = std::round(dt / period);
             if (k >= 1 && std::abs(dt - k * period) < 0.08 * period) dt = k * period;
             impl.lastDt = dt;
+            if (options.beforeFrame) options.beforeFrame(app.clock.Time() + dt);
             app.Frame(dt);
+            if (options.afterFrame) options.afterFrame();
             Render(app);
             Present();
             SDL_GL_SwapWindow(impl.window);

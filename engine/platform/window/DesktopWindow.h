@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,12 @@ public:
         double seconds = 0;                // real seconds to run; 0 runs until closed
         std::filesystem::path screenshot;  // a PNG of the last frame, written when the run ends
         bool fullscreen = false;
+        // Called before each frame with the game time that frame will reach, and after it.
+        std::function<void(double)> beforeFrame;
+        std::function<void()> afterFrame;
+        // When set, runs the app's frames itself (as fast as it can, no drawing); the window then
+        // draws the state it left once, instead of running in real time.
+        std::function<void()> steps;
     };
 
     // Null with *error when there is no display or no usable OpenGL 3.3.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/platform/DataFolder.h"
+#include "game/menus/ButtonActionsScript.h"
 #include "game/progression/ScoreManager.h"
 #include "game/startup/Game.h"
 #include "game/table/CoinBase.h"
@@ -11,7 +12,7 @@
 
 namespace bt::test {
 
-TableFixture::TableFixture(uint64_t seed, double fps) : fps_(fps) {
+TableFixture::TableFixture(uint64_t seed, double fps, Start start) : fps_(fps) {
     App::Options o = TestAppOptions(dir_.path());
     o.seed = seed;
     app_ = std::make_unique<App>(o);
@@ -22,6 +23,12 @@ TableFixture::TableFixture(uint64_t seed, double fps) : fps_(fps) {
     for (int i = 0; i < 10 && app_->SceneName() != game::kMainScene; ++i) Frame();
     if (app_->SceneName() != game::kMainScene) throw std::runtime_error("the table scene never loaded");
     Frame();
+    if (start == Start::Playing) {
+        auto* switcher = app_->scene().FindObjectOfType<game::ButtonActionsScript>();
+        if (!switcher) throw std::runtime_error("no panel switcher");
+        app_->settings().SetString("OnceOnly", "true");
+        switcher->StartUIPanelButton();
+    }
 }
 
 TableFixture::~TableFixture() { app_->Shutdown(); }

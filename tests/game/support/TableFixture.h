@@ -18,7 +18,11 @@ namespace bt::test {
 
 class TableFixture {
 public:
-    explicit TableFixture(uint64_t seed = 7, double fps = 60);
+    // Where the table is when the fixture hands it over: past the start screen, as a returning
+    // player finds it (the start purse was granted on an earlier run), or on the start screen.
+    enum class Start { Playing, StartScreen };
+
+    explicit TableFixture(uint64_t seed = 7, double fps = 60, Start start = Start::Playing);
     ~TableFixture();
 
     App& app() { return *app_; }

@@ -1,0 +1,82 @@
+// The script and autoplay of a run.
+#include "apps/brasstide/RunDriver.h"
+
+#include <type_traits>
+#include <variant>
+
+#include "apps/brasstide/Options.h"
+#include "apps/brasstide/StateDump.h"
+#include "engine/platform/App.h"
+#include "engine/platform/AtomicFile.h"
+#include "game/startup/Game.h"
+
+namespace bt::runner {
+
+std::optional<ParsedScript> LoadRunScript(const RunOptions& o, std::string* error) {
+    if (o.script.empty()) return ParsedScript{};
+    std::string readError;
+    auto text = ReadFile(o.script, &readError);
+    if (!text) {
+        *error = o.script + ": " + readError;
+        return std::nullopt;
+    }
+    ParsedScript script = ParseScript(*text);
+    if (script.error) {
+        *error = o.script + ": " + script.error->message;
+        return std::nullopt;
+    }
+    return script;
+}
+
+void Tap(App& app, glm::vec2 topLeft) {
+    glm::vec2 p{topLeft.x, static_cast<float>(app.ScreenHeight()) - topLeft.y};
+    app.input().PointerDown(p);
+    app.input().PointerUp(p);
+}
+
+RunDriver::RunDriver(App& app, ParsedScript script, double autoplayRate, uint64_t seed)
+    : app_(app), script_(std::move(script)), autoplay_(autoplayRate), random_(seed ^ 0x5eedf00dULL) {}
+
+void RunDriver::BeforeFrame(double t) {
+    while (next_ < script_.commands.size() && script_.commands[next_].at <= t + 1e-9) {
+        const ScriptCommand& cmd = script_.commands[next_++];
+        std::visit(
+            [&](const auto& c) {
+                using C = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<C, TapCommand>) {
+                    Tap(app_, {c.x, c.y});
+                } else if constexpr (std::is_same_v<C, PressCommand>) {
+                    app_.QueuePress(c.name);
+                } else if constexpr (std::is_same_v<C, KeyCommand>) {
+                    app_.input().KeyDown(Key::Escape);
+                } else if constexpr (std::is_same_v<C, BackgroundCommand>) {
+                    app_.Pause();
+                    app_.clock.AdvanceRealTime(c.seconds);
+                    app_.Resume();
+                } else if constexpr (std::is_same_v<C, ClockCommand>) {
+                    app_.clock.SetDevice(c.when);
+                } else if constexpr (std::is_same_v<C, DumpCommand>) {
+                    dumps_.push_back(c.file);
+                } else if constexpr (std::is_same_v<C, QuitCommand>) {
+                    app_.RequestQuit();
+                }
+            },
+            cmd.body);
+    }
+    if (autoplay_ <= 0 || app_.QuitRequested()) return;
+    // Taps fall at k / rate game seconds, so a rate gives the same taps at any frame rate.
+    while (static_cast<double>(autoplayTaps_ + 1) / autoplay_ <= t + 1e-9) {
+        ++autoplayTaps_;
+        if (auto p = game::AutoplayTapPoint(app_, random_)) Tap(app_, *p);
+    }
+}
+
+void RunDriver::AfterFrame() {
+    for (const auto& file : dumps_) {
+        std::string error;
+        if (!WriteStateDump(app_, file, &error)) app_.log.Error("dump " + file + ": " + error);
+    }
+    dumps_.clear();
+}
+
+}  // namespace bt::runner

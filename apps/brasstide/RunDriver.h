@@ -1,0 +1,48 @@
+// What drives a run besides the player: the script's timed commands and autoplay taps, the same
+// for a headless run, a window and a screenshot run. Commands run before the first frame at or
+// after their time; dumps they ask for are written after that frame.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "apps/brasstide/Script.h"
+#include "engine/core/Random.h"
+
+namespace bt {
+class App;
+}
+
+namespace bt::runner {
+
+struct RunOptions;
+
+// The script of a run (empty without --script); nullopt with *error on a bad file or line.
+std::optional<ParsedScript> LoadRunScript(const RunOptions& options, std::string* error);
+
+// A tap as a quick finger does it: down this frame, up on the next; top-left screen pixels.
+void Tap(App& app, glm::vec2 topLeft);
+
+class RunDriver {
+public:
+    RunDriver(App& app, ParsedScript script, double autoplayRate, uint64_t seed);
+
+    // Runs what is due by game time t (the coming frame's), in script order, then autoplay taps.
+    void BeforeFrame(double t);
+    // Writes the dumps the commands of this frame asked for.
+    void AfterFrame();
+
+private:
+    App& app_;
+    ParsedScript script_;
+    size_t next_ = 0;
+    double autoplay_;
+    uint64_t autoplayTaps_ = 0;
+    Random random_;
+    std::vector<std::string> dumps_;
+};
+
+}  // namespace bt::runner

@@ -1,0 +1,91 @@
+// A new player presses through the screens around the table with the real binary: the start
+// screen, the shop and back, the prize panel and its help, the menu and its notification switch;
+// then comes back for a second run.
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/Runner.h"
+#include "support/TestSupport.h"
+
+namespace bt::test {
+namespace {
+
+bool Shows(const nlohmann::json& dump, const std::string& panel) {
+    const auto& shown = dump["shown"];
+    return std::find(shown.begin(), shown.end(), panel) != shown.end();
+}
+
+bool Active(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& o : dump["objects"])
+        if (o["name"] == name) return o["active"].get<bool>();
+    ADD_FAILURE() << "no object " << name;
+    return false;
+}
+
+struct Step {
+    double at;
+    const char* press;  // null: look only
+    std::vector<const char*> shown;
+    std::vector<const char*> hidden;
+    const char* mode;
+};
+
+TEST(Screens, ANewPlayerPressesThroughEveryScreenAndBack) {
+    TempDir dir;
+    const std::vector<Step> steps = {
+        {0.5, nullptr, {"StartUIPanel"}, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel", "CoinsShop"}, "Playing"},
+        {1, "PlayButton", {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"}, {"StartUIPanel"}, "Playing"},
+        {2, "CoinsShopButton", {"CoinsShop"}, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"}, "ViewMenu"},
+        {3, "BackButton", {"CentralUIPanel", "RightUIPanel"}, {"CoinsShop"}, "Playing"},
+        {4, "PrizeButton", {"PrizePanel", "Prize_UIController", "PrizeDownPanel", "CentralUIPanel"}, {}, "ViewMenu"},
+        {5, "HelpButton", {"PrizePanel", "Help"}, {}, "ViewMenu"},
+        {6, "CloseHelp", {"PrizePanel"}, {"Help"}, "ViewMenu"},
+        {7, "BackButton", {"CentralUIPanel"}, {"PrizePanel", "Prize_UIController", "PrizeDownPanel"}, "Playing"},
+        {8, "SpetialButton", {"MenuPanel", "CentralUIPanel"}, {}, "ViewMenu"},
+        {9, "5.Notification", {"MenuPanel"}, {}, "ViewMenu"},
+        {10, "BackButton", {"CentralUIPanel"}, {"MenuPanel"}, "Playing"},
+    };
+    std::string script;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].press) script += "at " + std::to_string(steps[i].at) + " press " + steps[i].press + "\n";
+        script +=
+            "at " + std::to_string(steps[i].at + 0.2) + " dump " + (dir / ("step" + std::to_string(i))).string() + "\n";
+    }
+    auto run = RunHeadless(dir.path(), script, {"--seconds", "11"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(std::string("after ") + (steps[i].press ? steps[i].press : "the start"));
+        const auto dump = nlohmann::json::parse(ReadFile(dir / ("step" + std::to_string(i))));
+        for (const char* p : steps[i].shown) EXPECT_TRUE(Shows(dump, p)) << p << " shown";
+        for (const char* p : steps[i].hidden) EXPECT_FALSE(Shows(dump, p)) << p << " hidden";
+        EXPECT_EQ(dump["mode"], steps[i].mode);
+        if (i == 0) {
+            EXPECT_EQ(dump["purse"], 30);
+        }
+        if (i == 1) {
+            EXPECT_EQ(dump["purse"], 200) << "the start purse";
+            EXPECT_EQ(dump["settings"]["OnceOnly"], "true");
+        }
+        if (i == 9) {
+            EXPECT_FALSE(Active(dump, "5.Notification"));
+            EXPECT_TRUE(Active(dump, "5.Notification0")) << "the switch shows off";
+        }
+    }
+    EXPECT_EQ(LogCount(run.dump, "170 Coins rewarded at Start."), 1);
+    EXPECT_EQ(run.dump["settings"]["notification"], "false") << "the switch is saved with the table";
+
+    // A second run: no second start purse, and the menu shows the switch as it was left.
+    auto again = RunHeadless(
+        dir.path(), "at 0.5 press PlayButton\nat 1 press SpetialButton\nat 1.5 dump " + (dir / "again").string() + "\n",
+        {"--seconds", "2"});  // the same data folder
+    ASSERT_EQ(again.result.exitCode, 0) << again.result.err;
+    const auto menu = nlohmann::json::parse(ReadFile(dir / "again"));
+    EXPECT_EQ(LogCount(again.dump, "170 Coins rewarded at Start."), 0);
+    EXPECT_TRUE(Active(menu, "5.Notification0"));
+    EXPECT_FALSE(Active(menu, "5.Notification"));
+}
+
+}  // namespace
+}  // namespace bt::test

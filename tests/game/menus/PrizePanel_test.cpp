@@ -1,0 +1,149 @@
+// The prize panel on the real table: counts and complete-set markers from the collection, a
+// tapped piece with its picture, its set's text and the sell button, and selling it.
+#include <gtest/gtest.h>
+
+#include "engine/gui/Image.h"
+#include "engine/gui/Text.h"
+#include "game/menus/ButtonActionsScript.h"
+#include "game/menus/InitPrizePanelData.h"
+#include "game/progression/PrizeManager.h"
+#include "game/table/GameManager.h"
+#include "tests/game/support/TableFixture.h"
+
+namespace bt::test {
+namespace {
+
+class PrizePanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& list = game::PrizeManager::GetPrizeCollection();
+        list = game::PrizeRootTypeList{};
+        list.SubTypeList[2] = {2, 0, 1, 4};  // Prize3
+        list.SubTypeList[4] = {4, 4, 4, 3};  // three complete sets
+        list.SubTypeList[5] = {4, 4, 4, 4};
+        t.SetPurse(10);
+        Open();
+    }
+    void TearDown() override { game::PrizeManager::GetPrizeCollection() = game::PrizeRootTypeList{}; }
+
+    void Open() {
+        GameObject& sender = t.app().scene().CreateObject("PrizeButton");
+        t.app().scene().FindObjectOfType<game::ButtonActionsScript>()->LeftUIPanelButtons(sender);
+        t.Frames(2);
+    }
+    void Press(const std::string& name) {
+        t.app().QueuePress(name);
+        t.Frames(2);
+    }
+    GameObject* Object(const std::string& name) {
+        for (GameObject* o : t.app().scene().FindAll(name, true)) return o;
+        ADD_FAILURE() << "no object " << name;
+        return nullptr;
+    }
+    std::string Label(const std::string& name) { return Object(name)->GetComponent<Text>()->text; }
+    bool Shown(const std::string& name) { return Object(name)->ActiveInHierarchy(); }
+    int Markers(int set) {
+        int n = 0;
+        for (int m = 1; m <= 6; ++m) n += Shown("Marker" + std::to_string(set) + "_" + std::to_string(m));
+        return n;
+    }
+    game::InitPrizePanelData& Panel() { return *game::InitPrizePanelData::instance; }
+
+    TableFixture t;
+};
+
+TEST_F(PrizePanel, ShowsEveryCountAndTheCompleteSets) {
+    EXPECT_EQ(t.gm().gameMode, game::GameMode::ViewMenu);
+    EXPECT_EQ(Label("Count3_1"), "x2");
+    EXPECT_EQ(Label("Count3_2"), "x0");
+    EXPECT_EQ(Label("Count3_4"), "x4");
+    EXPECT_EQ(Label("Count10_4"), "x0");
+    EXPECT_EQ(Markers(3), 0);
+    EXPECT_EQ(Markers(5), 3);
+    EXPECT_EQ(Markers(6), 4);
+    // The first piece is selected on opening: held none, so there is nothing to sell.
+    EXPECT_TRUE(Shown("Highlight1_1"));
+    EXPECT_FALSE(Shown("SellButton"));
+}
+
+TEST_F(PrizePanel, ATappedPieceShowsItsPictureTextAndSellButton) {
+    Press("3G1");
+    EXPECT_FALSE(Shown("Highlight1_1"));
+    EXPECT_TRUE(Shown("Highlight3_1"));
+    EXPECT_TRUE(Shown("SellButton"));
+    EXPECT_EQ(Panel().DrawText->picture, "prize_3_1");
+    EXPECT_EQ(Label("PrizeSetText").rfind("Weather", 0), 0u) << Label("PrizeSetText");
+    EXPECT_TRUE(t.app().log.Contains("Prize--2--PrizeSub_1"));
+    EXPECT_TRUE(t.app().log.Contains("== item [2][0] = 1"));
+}
+
+TEST_F(PrizePanel, SellingPaysTheSetsPriceUntilTheLastCopy) {
+    Press("3G1");
+    Press("SellButton");
+    EXPECT_EQ(t.Purse(), 14) << "a piece of the third set sells for 4";
+    EXPECT_EQ(Label("Count3_1"), "x1");
+    EXPECT_TRUE(Shown("SellButton"));
+    Press("SellButton");
+    EXPECT_EQ(t.Purse(), 18);
+    EXPECT_EQ(Label("Count3_1"), "x0");
+    EXPECT_FALSE(Shown("SellButton")) << "nothing left to sell";
+    EXPECT_EQ(Panel().DrawText->picture, "prize_3_1") << "the picture stays";
+    EXPECT_EQ(game::PrizeManager::GetPrizeCollection().CountOf(2, 0), 0);
+}
+
+TEST_F(PrizePanel, BackReturnsToTheTableInPlay) {
+    Press("BackButton");
+    EXPECT_FALSE(Shown("PrizePanel"));
+    EXPECT_FALSE(Shown("Prize_UIController")) << "the panel's parts follow it";
+    EXPECT_FALSE(Shown("PrizeDownPanel"));
+    EXPECT_EQ(t.gm().gameMode, game::GameMode::Playing);
+}
+
+TEST_F(PrizePanel, AnOutOfRangeSelectionKeepsThePanelWhole) {
+    Panel().IdentSelectedPrize(12, 7, nullptr, "11G9");
+    Panel().IdentSelectedPrize(-1, -1, nullptr, "");
+    EXPECT_FALSE(Shown("SellButton"));
+    EXPECT_EQ(game::InitPrizePanelData::PictureIndexForName("10G4"), 39);
+    EXPECT_EQ(game::InitPrizePanelData::PictureIndexForName("1G1"), 0);
+    EXPECT_EQ(game::InitPrizePanelData::PictureIndexForName("11G4"), -1) << "a name starting 11 names no piece";
+}
+
+// The one-time start purse, pressed on the start screen with different purses.
+struct PurseCase {
+    const char* label;
+    int before;
+    int grant;
+};
+
+class StartPurse : public ::testing::TestWithParam<PurseCase> {};
+
+TEST_P(StartPurse, TopsThePurseToExactly200Once) {
+    const PurseCase& c = GetParam();
+    TableFixture t(7, 60, TableFixture::Start::StartScreen);
+    t.SetPurse(c.before);
+    t.app().QueuePress("PlayButton");
+    t.Frames(2);
+    EXPECT_EQ(t.Purse(), 200);
+    EXPECT_EQ(t.Logged(std::to_string(c.grant) + " Coins rewarded at Start."), 1);
+    EXPECT_EQ(t.app().settings().GetString("OnceOnly"), "true");
+    t.SetPurse(50);
+    t.app().scene().FindObjectOfType<game::ButtonActionsScript>()->setStartupCoins();
+    EXPECT_EQ(t.Purse(), 50) << "granted once only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Purses, StartPurse,
+                         ::testing::Values(PurseCase{"Forty", 40, 160}, PurseCase{"Exactly200", 200, 0},
+                                           PurseCase{"MoreThan200", 250, -50}),
+                         [](const ::testing::TestParamInfo<PurseCase>& i) { return std::string(i.param.label); });
+
+TEST(StartScreen, ShowsAloneOverTheRunningTable) {
+    TableFixture t(7, 60, TableFixture::Start::StartScreen);
+    EXPECT_TRUE(t.app().scene().Find("StartUIPanel"));
+    for (const char* hidden : {"CentralUIPanel", "LeftUIPanel", "RightUIPanel", "CoinsShop", "MenuPanel", "PrizePanel"})
+        EXPECT_EQ(t.app().scene().Find(hidden), nullptr) << hidden;
+    EXPECT_EQ(t.gm().gameMode, game::GameMode::Playing) << "the table runs on behind it";
+    EXPECT_EQ(t.Purse(), 30) << "the start purse comes with the button, not before";
+}
+
+}  // namespace
+}  // namespace bt::test
