@@ -243,17 +243,27 @@ MenuHandles BuildMenuPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& spe
     b.Plate("NotifyIcon", menu, kAnchorMiddle, {104, notifyY + 9}, kMenuZ + kIconZ, "rbtn_notify", 0.78f);
     b.Caption("NotifyLabel", menu, kAnchorMiddle, {190, notifyY}, {230, 94}, kMenuZ + kTextZ,
               b.Tr("Menu.Notifications"), ScreenBuilder::FitStyle(26, TextAnchor::MiddleLeft));
-    auto toggle = [&](const char* name, const char* picture, MenuPanelButton::ButtonState state) {
+    // Each side of the switch is a group of its button and its word on the track beside the knob,
+    // so the word comes and goes with its button.
+    auto toggle = [&](const char* group, const char* name, const char* picture, MenuPanelButton::ButtonState state,
+                      bool on) {
+        GameObject& side = b.Group(group, kAnchorMiddle, &menu);
         UIButton& button =
-            b.Element<UIButton>(name, menu, kAnchorMiddle, {424, notifyY + 17}, kMenuZ + kButtonZ,
+            b.Element<UIButton>(name, side, kAnchorMiddle, {424, notifyY + 17}, kMenuZ + kButtonZ,
                                 [&](UIButton& e) { e.UI_Data->Style.normal.background = b.Picture(picture); });
         BindPress(button.gameObject(), switcher, "MenuPanelButtons");
         button.gameObject().AddComponentWith<MenuPanelButton>([&](MenuPanelButton& m) { m.buttonState = state; });
-        return button.gameObject().Ref();
+        GuiStyle word = ScreenBuilder::FitStyle(20, TextAnchor::MiddleCenter);
+        word.outline.color = on ? glm::vec4(0.04f, 0.29f, 0.04f, 0.9f) : glm::vec4(0.1f, 0.12f, 0.16f, 0.9f);
+        b.Caption(std::string(name) + "Word", side, kAnchorMiddle, {on ? 432.0f : 470.0f, notifyY + 24}, {72, 42},
+                  kMenuZ + kIconZ, b.Tr(on ? "Menu.On" : "Menu.Off"), word);
+        return side.Ref();
     };
     MenuHandles out;
-    out.notifyOn = toggle("5.Notification", "switch_on", MenuPanelButton::ButtonState::NotifyOn);
-    out.notifyOff = toggle("5.Notification0", "switch_off", MenuPanelButton::ButtonState::NotifyOff);
+    out.notifyOn =
+        toggle("NotifyOnSwitch", "5.Notification", "switch_on", MenuPanelButton::ButtonState::NotifyOn, true);
+    out.notifyOff =
+        toggle("NotifyOffSwitch", "5.Notification0", "switch_off", MenuPanelButton::ButtonState::NotifyOff, false);
     menu.AddComponentWith<MenuPanelView>([&](MenuPanelView& v) {
         v.NotifyOn = out.notifyOn;
         v.NotifyOff = out.notifyOff;

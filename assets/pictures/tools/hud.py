@@ -271,10 +271,7 @@ def build_switch():
         track = ("#36c22e", "#0a6a10") if on else ("#6a727e", "#2a3038")
         doc.rect(7, 7, 114, 42, 21, doc.lin([(0, darken(track[0], 0.35)), (0.4, track[0]), (1, lighten(track[0], 0.15))]))
         doc.rect(10, 8, 108, 10, 5, "#000000", opacity=0.25)
-        if on:
-            letter(doc, "ON", 44, 28, 16, "#ffffff", "#e0ffe0", "#0a4a0a", sw=2.6, outline_w=1.2)
-        else:
-            letter(doc, "OFF", 84, 28, 16, "#ffffff", "#d8dde4", "#1a2028", sw=2.6, outline_w=1.2)
+        # No lettering: the game writes "ON" / "OFF" over the track in the player's language.
         kx = 100 if on else 28
         doc.circle(kx + 1, 31, 21, "#000000", opacity=0.35)
         doc.circle(kx, 28, 21, metal_lin(doc, SILVER if not on else GOLD))
