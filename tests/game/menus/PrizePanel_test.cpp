@@ -6,8 +6,11 @@
 #include "engine/gui/Text.h"
 #include "game/menus/ButtonActionsScript.h"
 #include "game/menus/InitPrizePanelData.h"
+#include "game/menus/PrizeCollectView.h"
 #include "game/progression/PrizeManager.h"
+#include "game/table/CoinBase.h"
 #include "game/table/GameManager.h"
+#include "game/table/SoundManager.h"
 #include "tests/game/support/TableFixture.h"
 
 namespace bt::test {
@@ -143,6 +146,49 @@ TEST(StartScreen, ShowsAloneOverTheRunningTable) {
         EXPECT_EQ(t.app().scene().Find(hidden), nullptr) << hidden;
     EXPECT_EQ(t.gm().gameMode, game::GameMode::Playing) << "the table runs on behind it";
     EXPECT_EQ(t.Purse(), 30) << "the start purse comes with the button, not before";
+}
+
+// Display copies of won pieces: stripped of their coin, so no longer on the table's list.
+int DisplayCopies(TableFixture& t) {
+    int n = 0;
+    for (GameObject* o : t.app().scene().Objects())
+        if (o->name.rfind("Prize", 0) == 0 && !o->GetComponent<game::CoinBase>() && o->transform().Position().y > 11.0f)
+            ++n;
+    return n;
+}
+
+TEST(PrizeCollect, APrizeWonWhileACloseIsPendingReplacesTheOldCopy) {
+    TableFixture t;
+    t.ClearTable();  // the fresh table's own prize would be won behind the test's back
+    auto& prizes = *game::PrizeManager::instance;
+    auto win = [&](int set, int piece) {
+        prizes.GenerateTypePrize(set, piece, {0, 20, 30}, glm::quat(1, 0, 0, 0));
+        game::CoinBase* coin = t.gm().Coins().back();
+        t.gm().RemoveCoin(coin);
+        prizes.AddPrizeToList(coin);
+        t.app().scene().Destroy(coin->gameObject());
+        t.Frame();
+    };
+    GameObject* view = prizes.CollectView->gameObject().Ref().Get();
+    win(3, 3);
+    EXPECT_TRUE(view->ActiveSelf());
+    EXPECT_EQ(DisplayCopies(t), 1);
+    // A menu opens: the pop-up hides itself, its close still pending.
+    t.gm().gameMode = game::GameMode::ViewMenu;
+    t.Frame();
+    t.gm().gameMode = game::GameMode::Playing;
+    EXPECT_FALSE(view->ActiveSelf());
+    t.RunFor(0.5);
+    win(5, 1);
+    EXPECT_EQ(DisplayCopies(t), 1) << "the old copy went when the new one came";
+    const double close = game::SoundManager::instance->GetPrizeSoundLenght();
+    ASSERT_GT(close, 0.5);
+    EXPECT_TRUE(t.app().scene().IsInvoking(*prizes.CollectView.Get(), "CloseView")) << close;
+    t.RunFor(close - 0.3);
+    EXPECT_TRUE(view->ActiveSelf()) << "the first piece's close no longer ends the second's showing";
+    t.RunFor(0.6);
+    EXPECT_FALSE(view->ActiveSelf());
+    EXPECT_EQ(DisplayCopies(t), 0) << "no copy is ever left behind";
 }
 
 }  // namespace
