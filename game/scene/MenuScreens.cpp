@@ -67,6 +67,16 @@ GameObject& PanelRoot(ScreenBuilder& b, const std::string& name, float anchorY, 
     return panel;
 }
 
+// A screen that takes the table out of play while it shows, over a dimmed backdrop that takes
+// every press not meant for it.
+GameObject& ModalPanel(ScreenBuilder& b, const std::string& name, const std::string& prefix, float z,
+                       float dim = 0.6f) {
+    GameObject& panel = PanelRoot(b, name, kAnchorMiddle);
+    panel.AddComponentWith<SetGameMode>([](SetGameMode& m) { m.setMode = SetGameMode::SetMode::ViewMenu; });
+    b.Backdrop(prefix + "Backdrop", panel, z + kBackZ, dim);
+    return panel;
+}
+
 // The framed card most screens sit on, with its title on a ribbon above it.
 void Card(ScreenBuilder& b, GameObject& panel, const std::string& prefix, float anchorY, glm::vec2 at, glm::vec2 size,
           float z, const std::string& title, const std::string& frame = "popup_frame") {
@@ -98,9 +108,7 @@ GameObject& BuildStartPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& sa
 }
 
 GameObject& BuildSalePanel(ScreenBuilder& b, ObjectRef switcher) {
-    GameObject& sale = PanelRoot(b, "StartSalePanel", kAnchorMiddle);
-    sale.AddComponentWith<SetGameMode>([](SetGameMode& m) { m.setMode = SetGameMode::SetMode::ViewMenu; });
-    b.Backdrop("StartSaleBackdrop", sale, kSaleZ + kBackZ);
+    GameObject& sale = ModalPanel(b, "StartSalePanel", "StartSale", kSaleZ);
     Card(b, sale, "StartSale", kAnchorMiddle, {60, 330}, {520, 500}, kSaleZ, b.Tr("Sale.Title"));
     b.Plate("StartSaleArt", sale, kAnchorMiddle, {160, 372}, kSaleZ + kArtZ, "sale_art");
     b.Caption("StartSaleBody", sale, kAnchorMiddle, {96, 616}, {448, 100}, kSaleZ + kTextZ, b.Tr("Sale.Body"),
@@ -153,9 +161,7 @@ GameObject& BuildRightPanel(ScreenBuilder& b, ObjectRef switcher, ObjectRef rate
 // ---- Coin shop --------------------------------------------------------------------------------
 
 GameObject& BuildCoinsShop(ScreenBuilder& b, ObjectRef switcher) {
-    GameObject& shop = PanelRoot(b, "CoinsShop", kAnchorMiddle);
-    shop.AddComponentWith<SetGameMode>([](SetGameMode& m) { m.setMode = SetGameMode::SetMode::ViewMenu; });
-    b.Backdrop("CoinsShopBackdrop", shop, kShopZ + kBackZ, 0.75f);
+    GameObject& shop = ModalPanel(b, "CoinsShop", "CoinsShop", kShopZ, 0.75f);
     Card(b, shop, "CoinsShop", kAnchorMiddle, {20, 120}, {600, 940}, kShopZ, b.Tr("Shop.Title"), "panel_wood");
     struct Pack {
         const char* name;
@@ -199,9 +205,7 @@ struct MenuHandles {
 };
 
 MenuHandles BuildMenuPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& specialPanel) {
-    GameObject& menu = PanelRoot(b, "MenuPanel", kAnchorMiddle);
-    menu.AddComponentWith<SetGameMode>([](SetGameMode& m) { m.setMode = SetGameMode::SetMode::ViewMenu; });
-    b.Backdrop("MenuBackdrop", menu, kMenuZ + kBackZ);
+    GameObject& menu = ModalPanel(b, "MenuPanel", "Menu", kMenuZ);
     Card(b, menu, "Menu", kAnchorMiddle, {50, 210}, {540, 730}, kMenuZ, b.Tr("Menu.Title"), "panel_wood");
     struct Row {
         const char* name;
@@ -278,9 +282,7 @@ MenuHandles BuildMenuPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& spe
 }
 
 GameObject& BuildSpecialPanel(ScreenBuilder& b, ObjectRef switcher) {
-    GameObject& special = PanelRoot(b, "SpetialPanel", kAnchorMiddle);
-    special.AddComponentWith<SetGameMode>([](SetGameMode& m) { m.setMode = SetGameMode::SetMode::ViewMenu; });
-    b.Backdrop("SpecialBackdrop", special, kSpecialZ + kBackZ);
+    GameObject& special = ModalPanel(b, "SpetialPanel", "Special", kSpecialZ);
     Card(b, special, "Special", kAnchorMiddle, {60, 250}, {520, 640}, kSpecialZ, b.Tr("Special.Title"));
     b.Plate("SpecialKeyArt", special, kAnchorMiddle, {210, 290}, kSpecialZ + kArtZ, "special_key");
     b.Caption("SpecialBody", special, kAnchorMiddle, {96, 520}, {448, 110}, kSpecialZ + kTextZ, b.Tr("Special.Body"),
@@ -414,9 +416,7 @@ PrizeHandles BuildPrizePanel(ScreenBuilder& b, ObjectRef switcher) {
 // ---- Rating prompt and free-coin alert ------------------------------------------------------
 
 GameObject& BuildRateUsPanel(ScreenBuilder& b, ObjectRef switcher) {
-    GameObject& rate = PanelRoot(b, "RateUsPanel", kAnchorMiddle);
-    rate.AddComponentWith<SetGameMode>([](SetGameMode& m) { m.setMode = SetGameMode::SetMode::ViewMenu; });
-    b.Backdrop("RateUsBackdrop", rate, kRateZ + kBackZ);
+    GameObject& rate = ModalPanel(b, "RateUsPanel", "RateUs", kRateZ);
     Card(b, rate, "RateUs", kAnchorMiddle, {60, 400}, {520, 380}, kRateZ, b.Tr("Rate.Title"));
     b.Plate("RateUsStars", rate, kAnchorMiddle, {120, 446}, kRateZ + kArtZ, "rating_row");
     b.Caption("RateUsBody", rate, kAnchorMiddle, {96, 540}, {448, 90}, kRateZ + kTextZ, b.Tr("Rate.Body"),
