@@ -101,6 +101,7 @@ void BM_StepCoinsPushedByPlate(benchmark::State& state) {
         table.world.Step(kFrame);
     }
     state.counters["awake"] = double(table.world.Stats().awakeBodies);
+    state.counters["split"] = double(table.world.Stats().splitTicks);
 }
 BENCHMARK(BM_StepCoinsPushedByPlate)->Args({100, 1})->Args({300, 1})->Args({300, 0})->Unit(benchmark::kMillisecond);
 

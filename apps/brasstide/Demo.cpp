@@ -58,7 +58,7 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     app.SetAudio(MixerAudio::Create(app.log));
     StartGame(app, options);
 
-    RunDriver driver(app, std::move(*script), options.autoplay, ao.seed);
+    RunDriver driver(app, std::move(*script), options.autoplay, options.bell, ao.seed);
     DesktopWindow::RunOptions ro;
     ro.fullscreen = options.fullscreen;
     if (!options.screenshot.empty()) {

@@ -53,7 +53,7 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err, RunSu
     ao.headless = true;
     App app(ao);
     StartGame(app, o);
-    RunDriver driver(app, std::move(*script), o.autoplay, ao.seed);
+    RunDriver driver(app, std::move(*script), o.autoplay, o.bell, ao.seed);
     RunSummary result = RunFixedFrames(app, driver, o);
 
     app.BeginShutdown();

@@ -28,6 +28,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--script", o.script, "file of timed commands to run")->check(CLI::ExistingFile);
     cli.add_option("--autoplay", o.autoplay, "tap a random point of the tap zone R times per game second")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--bell", o.bell, "press the bell whenever it is charged");
     cli.add_option("--clock", clock, "the device's local date and time at start, e.g. 2026-12-24T09:30:00");
     cli.add_option("--dump-state", o.dumpState, "write the state dump (JSON) to FILE when the run ends");
     cli.add_option("--size", size, "screen size in pixels, WxH (default 640x1136)");

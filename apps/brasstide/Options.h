@@ -19,6 +19,7 @@ struct RunOptions {
     std::string dataDir;
     std::string script;
     double autoplay = 0;
+    bool bell = false;  // press the bell whenever it is charged
     std::optional<LocalDateTime> clock;
     std::string dumpState;
     int width = 640;

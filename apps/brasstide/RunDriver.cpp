@@ -1,4 +1,4 @@
-// The script and autoplay of a run.
+// The script, autoplay and bell presses of a run.
 #include "apps/brasstide/RunDriver.h"
 
 #include <type_traits>
@@ -34,8 +34,8 @@ void Tap(App& app, glm::vec2 topLeft) {
     app.input().PointerUp(p);
 }
 
-RunDriver::RunDriver(App& app, ParsedScript script, double autoplayRate, uint64_t seed)
-    : app_(app), script_(std::move(script)), autoplay_(autoplayRate), random_(seed ^ 0x5eedf00dULL) {}
+RunDriver::RunDriver(App& app, ParsedScript script, double autoplayRate, bool bell, uint64_t seed)
+    : app_(app), script_(std::move(script)), autoplay_(autoplayRate), bell_(bell), random_(seed ^ 0x5eedf00dULL) {}
 
 void RunDriver::BeforeFrame(double t) {
     while (next_ < script_.commands.size() && script_.commands[next_].at <= t + 1e-9) {
@@ -63,12 +63,15 @@ void RunDriver::BeforeFrame(double t) {
             },
             cmd.body);
     }
-    if (autoplay_ <= 0 || app_.QuitRequested()) return;
+    if (app_.QuitRequested()) return;
     // Taps fall at k / rate game seconds, so a rate gives the same taps at any frame rate.
-    while (static_cast<double>(autoplayTaps_ + 1) / autoplay_ <= t + 1e-9) {
+    while (autoplay_ > 0 && static_cast<double>(autoplayTaps_ + 1) / autoplay_ <= t + 1e-9) {
         ++autoplayTaps_;
         if (auto p = game::AutoplayTapPoint(app_, random_)) Tap(app_, *p);
     }
+    // Pressed as `press NAME` would, in the frame after the charge got there.
+    if (bell_)
+        if (auto name = game::ChargedBell(app_)) app_.QueuePress(*name);
 }
 
 void RunDriver::AfterFrame() {

@@ -1,4 +1,4 @@
-// What drives a run besides the player: the script's timed commands and autoplay taps, the same
+// What drives a run besides the player: the script's timed commands, autoplay taps and bell presses, the same
 // for a headless run, a window and a screenshot run. Commands run before the first frame at or
 // after their time; dumps they ask for are written after that frame.
 #pragma once
@@ -28,9 +28,10 @@ void Tap(App& app, glm::vec2 topLeft);
 
 class RunDriver {
 public:
-    RunDriver(App& app, ParsedScript script, double autoplayRate, uint64_t seed);
+    RunDriver(App& app, ParsedScript script, double autoplayRate, bool bell, uint64_t seed);
 
-    // Runs what is due by game time t (the coming frame's), in script order, then autoplay taps.
+    // Runs what is due by game time t (the coming frame's), in script order, then autoplay taps,
+    // then a press of the bell when it is charged and the run asked for that.
     void BeforeFrame(double t);
     // Writes the dumps the commands of this frame asked for.
     void AfterFrame();
@@ -40,6 +41,7 @@ private:
     ParsedScript script_;
     size_t next_ = 0;
     double autoplay_;
+    bool bell_;
     uint64_t autoplayTaps_ = 0;
     Random random_;
     std::vector<std::string> dumps_;

@@ -16,7 +16,8 @@ class GameObject;
 class Scene;
 
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutCubic, InOutSine, OutBack };
-float Evaluate(Ease ease, float t);  // t in [0, 1]; 0 -> 0 and 1 -> 1 for every ease
+float Evaluate(Ease ease, float t);                    // t in [0, 1]; 0 -> 0 and 1 -> 1 for every ease
+inline constexpr Ease kDefaultEase = Ease::InOutSine;  // starts and stops gently
 
 using TweenId = uint64_t;  // 0 is never a tween
 
@@ -30,11 +31,11 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    TweenId MoveTo(GameObject& object, const glm::vec3& worldTarget, float seconds, Ease ease = Ease::OutQuad,
+    TweenId MoveTo(GameObject& object, const glm::vec3& worldTarget, float seconds, Ease ease = kDefaultEase,
                    Callback onComplete = {});
-    TweenId LocalMoveTo(GameObject& object, const glm::vec3& localTarget, float seconds, Ease ease = Ease::OutQuad,
+    TweenId LocalMoveTo(GameObject& object, const glm::vec3& localTarget, float seconds, Ease ease = kDefaultEase,
                         Callback onComplete = {});
-    TweenId ScaleTo(GameObject& object, const glm::vec3& localScale, float seconds, Ease ease = Ease::OutQuad,
+    TweenId ScaleTo(GameObject& object, const glm::vec3& localScale, float seconds, Ease ease = kDefaultEase,
                     Callback onComplete = {});
     // Shakes the local scale about its present value by up to `punch`: `vibrato` swings that
     // die away linearly; elasticity (0..1) is how far each swing goes back past the start.

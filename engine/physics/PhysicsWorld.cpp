@@ -459,6 +459,70 @@ struct WorldImpl {
         }
     }
 
+    // How many parts each of this Step's ticks is run in. A solid body gliding toward a dynamic
+    // one may close in on it by at most maxGlideCloseIn of that body's width in that direction in
+    // one part: a coin lying on a lifted table is pushed up, never swallowed by it, while the
+    // plate shoving coins along their wide side needs no split. At most maxGlideSplit parts.
+    int GlideSplit(int ticks) const {
+        if (ticks <= 0 || !(settings.maxGlideCloseIn > 0.0f)) return 1;
+        float parts = 1;
+        for (const Body* b : order)
+            if (b->inWorld && !b->dynamic && b->moving && !b->trigger) parts = std::max(parts, GlideParts(*b));
+        return int(std::min(std::ceil(parts / float(ticks)), float(std::max(1, settings.maxGlideSplit))));
+    }
+
+    // The parts of this Step's glide of kinematic body k that the dynamic bodies it may reach need.
+    float GlideParts(const Body& k) const {
+        const btCollisionShape& shape = *k.rb->getCollisionShape();
+        btTransform identity;
+        identity.setIdentity();
+        btVector3 lo, hi, toLo, toHi;
+        shape.getAabb(ToBt(k.from), lo, hi);
+        shape.getAabb(ToBt(k.to), toLo, toHi);
+        lo.setMin(toLo);
+        hi.setMax(toHi);
+        BodyCollector<btBroadphaseAabbCallback> near;
+        broadphase->aabbTest(lo, hi, near);
+        shape.getAabb(identity, lo, hi);  // k's own box, in its frame
+
+        const glm::quat turn = k.to.rotation * glm::inverse(k.from.rotation);
+        const float angle = 2.0f * std::acos(std::min(1.0f, std::abs(turn.w)));
+        float parts = 1;
+        for (const Body* d : near.bodies) {
+            if (!d->dynamic || !d->inWorld || d->nonFinite) continue;
+            const btTransform& pose = d->rb->getWorldTransform();
+            const glm::vec3 x = ToGlm(pose.getOrigin());
+            const glm::vec3 n =
+                k.from.rotation * Outward(glm::inverse(k.from.rotation) * (x - k.from.position), ToGlm(lo), ToGlm(hi));
+            // How far k's surface near d closes in on it (its turn sweeps d's extent too), and d's
+            // width along that line.
+            const glm::vec3 moved = k.to.position + turn * (x - k.from.position) - x;
+            btVector3 dLo, dHi;
+            d->rb->getCollisionShape()->getAabb(identity, dLo, dHi);
+            const glm::vec3 half = ToGlm(dHi - dLo) * 0.5f;
+            const btMatrix3x3& axes = pose.getBasis();
+            float width = 0;
+            for (int i = 0; i < 3; ++i) width += 2.0f * half[i] * std::abs(glm::dot(n, ToGlm(axes.getColumn(i))));
+            const float closing = std::max(0.0f, glm::dot(moved, n)) + angle * glm::length(half);
+            if (width > 0) parts = std::max(parts, closing / (settings.maxGlideCloseIn * width));
+        }
+        return parts;
+    }
+
+    // The unit direction from box [lo, hi] toward point p, both in the box's frame: from the
+    // nearest point of the box, or out of its nearest face when p lies inside.
+    static glm::vec3 Outward(const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi) {
+        const glm::vec3 away = p - glm::clamp(p, lo, hi);
+        if (glm::dot(away, away) > 1e-12f) return glm::normalize(away);
+        glm::vec3 n(0.0f);
+        float least = std::numeric_limits<float>::max();
+        for (int i = 0; i < 3; ++i) {
+            if (hi[i] - p[i] < least) least = hi[i] - p[i], n = glm::vec3(0.0f), n[i] = 1.0f;
+            if (p[i] - lo[i] < least) least = p[i] - lo[i], n = glm::vec3(0.0f), n[i] = -1.0f;
+        }
+        return n;
+    }
+
     // The tick's kinematic poses and pending pushes. True when contacts may change this tick:
     // a dynamic body is awake, a trigger glides, or bodies came or went. (A solid body gliding
     // into a still one wakes it, which AnyAwake sees after the tick.)
@@ -567,16 +631,22 @@ struct WorldImpl {
 
         if (dirty || AnyMarked() || Changed()) Reconcile();
         ReadPoses(ticks);
-        for (int i = 0; i < ticks; ++i) {
+        // A fast glide runs the frame's ticks in shorter parts, so that no part carries a solid
+        // body further than a thin body could be pressed into it and still be pushed back out.
+        const int split = GlideSplit(ticks);
+        const int steps = ticks * split;
+        const double part = dt / split;
+        stats.splitTicks += uint64_t(split > 1 ? ticks : 0);
+        for (int i = 0; i < steps; ++i) {
             if (dirty || AnyMarked()) Reconcile();
-            bool active = BeforeTick(i, ticks);
-            WakeReachable(*broadphase, order, settings, float(dt));
-            world->stepSimulation(btScalar(dt), 1, btScalar(dt));
+            bool active = BeforeTick(i, steps);
+            WakeReachable(*broadphase, order, settings, float(part));
+            world->stepSimulation(btScalar(part), 1, btScalar(part));
             AfterTick();
-            ++stats.ticks;
+            if ((i + 1) % split == 0) ++stats.ticks;
             // With everything asleep and still, no contact can start or end.
             if (active || AnyAwake()) DeliverStarts(FindStarts());
-            UpdateRest(*dispatcher, order, settings, float(dt));
+            UpdateRest(*dispatcher, order, settings, float(part));
         }
         if (ticks > 0) {
             for (Rigidbody* r : rigidbodies) {

@@ -7,7 +7,8 @@
 //   bodies in: colliders and bodies enabled, disabled or destroyed since the last Step, and any
 //              whose size, scale, trigger flag, parent, mass or kind changed, are (re)built;
 //   poses in:  moved transforms teleport dynamic bodies; static colliders and kinematic bodies
-//              whose transforms moved glide to the new pose over the frame's ticks;
+//              whose transforms moved glide to the new pose over the frame's ticks, each tick run
+//              in shorter parts when a glide is too fast for the thin bodies in its way;
 //   each tick: objects made or marked for destruction by the last tick's handlers join or leave,
 //              the tick's kinematic poses, pending forces, one Bullet step, then collision-start
 //              events in pair order;
@@ -50,6 +51,9 @@ struct PhysicsSettings {
     float restLinearSpeed = 0.15f;    // a body slower than this (units/s) and
     float restAngularSpeed = 0.3f;    // turning slower than this (rad/s)
     float restSeconds = 0.75f;        // for this long rests on its own, whatever its neighbours do (0: never)
+    float maxGlideCloseIn = 0.33f;    // a gliding solid body closes in on a dynamic one by at most this
+                                      // fraction of the latter's width per tick; faster, ticks are split
+    int maxGlideSplit = 16;           // parts a tick may be split into for that
     int restWakeLinks = 8;            // a moving body thaws resting ones this many touching links deep at once
                                       // (a gliding kinematic one: all that touch in a chain)
 };
@@ -62,6 +66,7 @@ struct PhysicsStats {
     int lastTicks = 0;          // ticks run by the last Step
     uint64_t ticks = 0;         // ticks since the world was made
     uint64_t droppedTicks = 0;  // ticks dropped to keep up with slow frames
+    uint64_t splitTicks = 0;    // ticks run in parts because a solid body glided fast
     double lastStepMs = 0;      // wall time of the last Step, milliseconds
 };
 

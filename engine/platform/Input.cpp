@@ -32,6 +32,12 @@ const Touch& Input::GetTouch(int index) const {
     return touches_[static_cast<size_t>(index)];
 }
 
+std::optional<glm::vec2> Input::PressStart() const {
+    if (mouseDown_) return mousePosition_;
+    if (!touches_.empty() && touches_.front().phase == TouchPhase::Began) return touches_.front().position;
+    return std::nullopt;
+}
+
 Touch* Input::FindTouch(int fingerId) {
     for (Touch& t : touches_)
         if (t.fingerId == fingerId) return &t;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,6 +53,8 @@ public:
     const std::vector<Touch>& Touches() const { return touches_; }
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const;
+    // Where the primary pointer went down this frame: the mouse button, else the first touch.
+    std::optional<glm::vec2> PressStart() const;
 
     bool GetKeyDown(Key key) const { return key == Key::Escape && escapeDown_; }
     bool EscapeDown() const { return escapeDown_; }

@@ -126,12 +126,13 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
     out.bell = Ref<Bell>(&bellObject.AddComponentWith<Bell>([&](Bell& bell) { bell.Indicator = out.bellIndicator; }));
 
     // ---- Shop alert: backdrop, frame, picture, title, its two buttons and a close button ----
+    // The backdrop keeps every press off the table; one that starts on it beside the alert hides
+    // the alert (the table controller asks the panel's click area).
     GameObject& alert = b.Group("ShopAlertPanel", kMiddle);
-    alert.AddComponent<UIPanel>();
+    alert.AddComponentWith<UIPanel>([](UIPanel& p) { p.ClickBesideContent = true; });
     out.shopAlert = alert.Ref();
-    UIBackdrop& backdrop = b.Element<UIBackdrop>("ShopAlertBackdrop", alert, kMiddle, {0, 0}, kBackdropZ,
-                                                 [](UIBackdrop& e) { e.UI_Data.reset(); });
-    backdrop.gameObject().AddComponentWith<UIHideOnPress>([&](UIHideOnPress& h) { h.Target = alert.Ref(); });
+    b.Element<UIBackdrop>("ShopAlertBackdrop", alert, kMiddle, {0, 0}, kBackdropZ,
+                          [](UIBackdrop& e) { e.UI_Data.reset(); });
     b.Plate("ShopAlertFrame", alert, kMiddle, {60, 369}, kFrameZ, "popup_frame");
     b.Plate("ShopAlertPicture", alert, kMiddle, {128, 413}, kAlertPictureZ, "shop_alert", 0.8f);
     b.Plate("ShopAlertRibbon", alert, kMiddle, {100, 319}, kRibbonZ, "title_ribbon");

@@ -14,6 +14,7 @@
 #include "game/scene/Scenes.h"
 #include "game/screen/UIBase.h"
 #include "game/screen/UIPanel.h"
+#include "game/table/Bell.h"
 #include "game/table/CoinBase.h"
 #include "game/table/GameManager.h"
 #include "game/table/TapManager.h"
@@ -152,6 +153,12 @@ std::optional<glm::vec2> TapZoneCentre(App& app) {
     if (!zone) return std::nullopt;
     const Bounds& b = zone->box;
     return ScreenTopLeft(app, *zone->camera, {b.Center().x, b.max.y, b.Center().z});
+}
+
+std::optional<std::string> ChargedBell(App& app) {
+    const Bell* bell = app.scene().FindObjectOfType<Bell>();
+    if (!bell || !bell->IsActiveAndEnabled() || bell->Charge() < Bell::kPressCost) return std::nullopt;
+    return bell->gameObject().name;
 }
 
 }  // namespace bt::game

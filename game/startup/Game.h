@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -32,5 +33,7 @@ bool IsCoin(const GameObject& object);
 std::optional<glm::vec2> AutoplayTapPoint(App& app, Random& random);
 // The middle of the tap zone on screen (pixels, origin top left).
 std::optional<glm::vec2> TapZoneCentre(App& app);
+// The name of the bell's button while the bell is shown and charged for a press, for --bell.
+std::optional<std::string> ChargedBell(App& app);
 
 }  // namespace bt::game

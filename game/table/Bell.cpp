@@ -27,11 +27,11 @@ void Bell::Decrement() {
 }
 
 void Bell::Increment() {
-    if (Image* indicator = Indicator.Get()) indicator->SetFillAmount(indicator->FillAmount() - 0.33f);
+    if (Image* indicator = Indicator.Get()) indicator->SetFillAmount(indicator->FillAmount() - kPressCost);
 }
 
 void Bell::SetPress() {
-    if (Indicator && Charge() >= 0.33f) {
+    if (Indicator && Charge() >= kPressCost) {
         if (GameManager* gm = gameManager.Get()) {
             gm->VibroCollisionCount = 20;
             gm->VibrateMainBet();
@@ -46,10 +46,10 @@ void Bell::SetPress() {
 void Bell::Update() {
     if (!Indicator) return;
     float charge = Charge();
-    if (charge >= 0.33f && !Flag) {
+    if (charge >= kPressCost && !Flag) {
         Flag = true;
         StartCoroutine(Pulse());
-    } else if (charge < 0.33f && Flag) {
+    } else if (charge < kPressCost && Flag) {
         StopAllCoroutines();
         Flag = false;
     }

@@ -16,6 +16,8 @@ class GameManager;
 
 class Bell : public Cloneable<Bell, Behaviour> {
 public:
+    static constexpr float kPressCost = 0.33f;  // charge one press spends; less refuses the press
+
     Ref<Image> Indicator;      // fill amount 0..1 is the charge
     float SpeedDecrement = 5;  // charge per second, in hundredths of a full charge
     glm::vec3 OriginalSize{1.0f};

@@ -13,6 +13,7 @@
 #include "game/persistence/ReadWriteDataManager.h"
 #include "game/progression/InfoViewManager.h"
 #include "game/progression/ScoreManager.h"
+#include "game/screen/UIPanel.h"
 #include "game/table/Bell.h"
 #include "game/table/CoinBase.h"
 #include "game/table/CoinManager.h"
@@ -101,7 +102,7 @@ void GameManager::Update() {
 
     PlateMove();
 
-    // The shop alert's own dismissal (a press on its backdrop) is handled by the alert panel.
+    HideShopAlertOnPressBeside();
 
     Timer();
     if (vibroIsEnable) Vibrating(VibroCollisionCount);
@@ -166,6 +167,17 @@ void GameManager::SetPauseTime(float data) { startWaitTime = Time() - data; }
 
 void GameManager::ShopAlertView() {
     if (GameObject* alert = ShopAlert.Get()) alert->SetActive(true);
+}
+
+// A press that starts on the alert's dimmed surroundings (its panel's click area) hides it; one
+// inside it does nothing unless it lands on a button. Taken at the start of a press, not while it
+// is held, so the tap that ran the purse dry and brought the alert up does not also close it.
+void GameManager::HideShopAlertOnPressBeside() {
+    GameObject* alert = ShopAlert.Get();
+    if (!alert || !alert->ActiveInHierarchy()) return;
+    const UIPanel* panel = alert->GetComponent<UIPanel>();
+    auto press = app().input().PressStart();
+    if (panel && press && panel->ClickIsContains({press->x, press->y, 0.0f})) alert->SetActive(false);
 }
 
 void GameManager::SetViewText(ViewText viewText) {
@@ -280,24 +292,29 @@ void GameManager::InitWall() {
         return;
     }
     wall.StartYPosition = root->transform().Position().y;
+    wallStartLocalY = root->transform().localPosition.y;
 }
 
+// The walls move in the table body's frame, so a shake during a rise or a fall carries them along
+// and they still end on their heights. The tweening default eases in and out.
 void GameManager::SetWallPosition(bool up) {
     GameObject* root = wall.RootWall.Get();
     if (up) {
         if (wall.isUp) return;
         wall.isUp = true;
         if (root) {
-            glm::vec3 p = root->transform().Position();
-            app().tweens().MoveTo(*root, {p.x, p.y + wall.DeltaMove, p.z}, wall.MoveTime);
+            glm::vec3 p = root->transform().localPosition;
+            app().tweens().Kill(*root);
+            app().tweens().LocalMoveTo(*root, {p.x, p.y + wall.DeltaMove, p.z}, wall.MoveTime);
         }
     } else {
         if (!wall.isUp) return;
         wallBackMove = true;
         wall.isUp = false;
         if (root) {
-            glm::vec3 p = root->transform().Position();
-            app().tweens().MoveTo(*root, {p.x, wall.StartYPosition, p.z}, wall.MoveTime);
+            glm::vec3 p = root->transform().localPosition;
+            app().tweens().Kill(*root);
+            app().tweens().LocalMoveTo(*root, {p.x, wallStartLocalY, p.z}, wall.MoveTime);
         }
         Invoke("DefaultWallMove", wall.MoveTime + 0.1);
     }

@@ -140,6 +140,7 @@ public:
     void SetPauseTime(float data);
     void setNotification(bool isNotify) { Notification = isNotify; }
     void ShopAlertView();
+    void HideShopAlertOnPressBeside();
     void SetViewText(ViewText viewText);
 
     // Coins on the table.
@@ -173,6 +174,7 @@ private:
     void ResumeBranch();
     GameObject* Resolve(const ObjectRef& ref) const { return ref.Get(); }
 
+    float wallStartLocalY = 0;  // RootWall's height in the table body's frame while lowered
     Ref<CoinManager> coinManager;
     Ref<ScoreManager> scoreManager;
     Ref<TapManager> tapManager;

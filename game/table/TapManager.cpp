@@ -40,17 +40,7 @@ void TapManager::Update() {
     if (!gm || gm->gameMode != GameMode::Playing) return;
     Input& input = app().input();
     if (input.PointerConsumedByUI()) return;  // a press on a button is not also a tap on the table
-    glm::vec3 tap;
-    if (input.GetMouseButtonDown()) {
-        glm::vec2 p = input.MousePosition();
-        tap = {p.x, p.y, 0.0f};
-    } else if (input.TouchCount() > 0 && input.GetTouch(0).phase == TouchPhase::Began) {
-        glm::vec2 p = input.GetTouch(0).position;
-        tap = {p.x, p.y, 0.0f};
-    } else {
-        return;
-    }
-    ConvertTouchPoint(tap);
+    if (auto p = input.PressStart()) ConvertTouchPoint({p->x, p->y, 0.0f});
 }
 
 void TapManager::ConvertTouchPoint(const glm::vec3& touchPosition) {

@@ -7,6 +7,7 @@
 
 #include "game/scene/TableLayout.h"
 #include "support/Runner.h"
+#include "support/ShakenTable.h"
 #include "support/TestSupport.h"
 
 namespace bt::test {
@@ -150,6 +151,20 @@ TEST(TableRun, PressingTheChargedBellShakesTheTable) {
     EXPECT_EQ(run.dump["sounds"].value("Sound_Shake", 0), 1);
     EXPECT_NE(ObjectPosition(during, "Bet"), ObjectPosition(before, "Bet")) << "the table body moves while it shakes";
     EXPECT_EQ(ObjectPosition(run.dump, "Bet"), ObjectPosition(before, "Bet")) << "and comes back to rest where it was";
+}
+
+// A player who presses the bell whenever it is charged: the shakes push the heap over the front
+// edge, and no coin drops out through the shaken bed.
+TEST(TableRun, TheChargedBellPressedAgainAndAgainWinsCoinsAndLosesNoneThroughTheBed) {
+    const ShakenTableRun run = RunShakenTable(2, 90);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_GE(run.shakes, 12) << "a press every 6.6 s, as the charge allows";
+    EXPECT_TRUE(run.throughBed.empty()) << run.throughBed.size() << " fell through, first: " << run.throughBed.front();
+    ASSERT_GT(run.shakingSeconds, 0);
+    const double shaking = run.wonShaking / run.shakingSeconds;
+    const double otherwise = run.wonOtherwise / run.otherSeconds;
+    EXPECT_GT(shaking, 2.0 * otherwise + 1.0)
+        << "coins won a second while the table shakes (" << shaking << ") and otherwise (" << otherwise << ")";
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Table rules that are easiest to see on the real table driven in-process: the regeneration
-// count-down, the credit for time away, the tap rules and the tap-zone hint.
+// count-down, the credit for time away, the tap rules, the shop alert, the walls and the tap-zone
+// hint.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/gui/Text.h"
 #include "game/progression/ScoreManager.h"
+#include "game/screen/UIBase.h"
 #include "game/table/GameManager.h"
 #include "game/table/TapManager.h"
 #include "game/table/TapZoneViewer.h"
@@ -134,6 +138,92 @@ TEST(Taps, EmptyPurseShowsTheShopAlertAndUsesNoSlot) {
     EXPECT_TRUE(t.gm().ShopAlert.Get()->ActiveInHierarchy());
     auto* viewer = t.app().scene().FindObjectOfType<game::TapZoneViewer>();
     EXPECT_TRUE(viewer->IsTouch) << "the tap still counts as the player's touch";
+}
+
+// Only a press beside the shop alert, on its dimmed backdrop, hides it, and drops no coin; a press
+// on the alert where no button is does nothing, nor does the tap that brought it up, held down.
+TEST(ShopAlert, APressBesideItHidesItAndOneOnItDoesNothing) {
+    TableFixture t;
+    t.SetPurse(0);
+    const GameObject& alert = *t.gm().ShopAlert.Get();
+    const glm::vec2 zone = t.TapZonePoint();
+    const glm::vec2 down{zone.x, static_cast<float>(t.app().ScreenHeight()) - zone.y};
+    t.app().input().PointerDown(down);
+    t.Frames(10);
+    t.app().input().PointerUp(down);
+    t.Frames(2);
+    ASSERT_TRUE(alert.ActiveInHierarchy()) << "the held tap that found the purse empty";
+    auto centre = [&](const char* name) {
+        return t.app().scene().Find(name)->GetComponent<game::UIBase>()->RectElement.Center();
+    };
+    const glm::vec2 free = centre("FreeCoinsButton"), shop = centre("ShopButton");
+    const std::pair<const char*, glm::vec2> on[] = {{"the frame", centre("ShopAlertFrame")},
+                                                    {"the picture", centre("ShopAlertPicture")},
+                                                    {"the title's ribbon", centre("ShopAlertRibbon")},
+                                                    {"between its buttons", (free + shop) * 0.5f}};
+    for (const auto& [where, p] : on) {
+        t.Tap(p.x, p.y);
+        t.Frames(2);
+        EXPECT_TRUE(alert.ActiveInHierarchy()) << "a press on " << where;
+    }
+    t.Tap(zone.x, zone.y);
+    t.Frames(2);
+    EXPECT_FALSE(alert.ActiveInHierarchy()) << "a press beside it, over the table";
+    t.Frames(2);
+    EXPECT_FALSE(alert.ActiveInHierarchy()) << "that press is not also a tap on the empty purse";
+    EXPECT_EQ(t.gm().counts.dropped, 0);
+}
+
+// The walls' height above their lowered one, frame by frame, as a fraction of their rise.
+std::vector<float> WallTrack(TableFixture& t, int frames) {
+    const GameObject& root = *t.gm().wall.RootWall.Get();
+    std::vector<float> track;
+    for (int i = 0; i < frames; ++i) {
+        t.Frame();
+        track.push_back((root.transform().Position().y - t.gm().wall.StartYPosition) / t.gm().wall.DeltaMove);
+    }
+    return track;
+}
+
+TEST(Walls, RiseAndFallEasingInAndOutOverMoveTimeToTheirHeights) {
+    TableFixture t;
+    game::GameManager& gm = t.gm();
+    const GameObject& root = *gm.wall.RootWall.Get();
+    const glm::vec3 lowered = root.transform().Position();
+    gm.WallAction();
+    const std::vector<float> up = WallTrack(t, 70);  // MoveTime is a second
+    EXPECT_LT(up[14], 0.25f) << "a quarter of the time in, less than a quarter of the way";
+    EXPECT_NEAR(up[29], 0.5f, 0.02f);
+    EXPECT_GT(up[44], 0.75f);
+    EXPECT_EQ(root.transform().Position(), lowered + glm::vec3(0, gm.wall.DeltaMove, 0));
+    for (int i = 0; i < 600 && !gm.wallBackMove; ++i) t.Frame();  // WallTimeView after the rise began
+    ASSERT_TRUE(gm.wallBackMove);
+    const std::vector<float> down = WallTrack(t, 70);
+    EXPECT_GT(down[14], 0.75f);
+    EXPECT_NEAR(down[29], 0.5f, 0.02f);
+    EXPECT_LT(down[44], 0.25f);
+    EXPECT_EQ(root.transform().Position(), lowered);
+    for (size_t i = 1; i < up.size(); ++i) {
+        EXPECT_GE(up[i], up[i - 1]);
+        EXPECT_LE(down[i], down[i - 1]);
+    }
+}
+
+TEST(Walls, ShakenWhileRisingTheyRideTheTableAndStillEndOnTheirHeight) {
+    TableFixture t;
+    game::GameManager& gm = t.gm();
+    const GameObject& root = *gm.wall.RootWall.Get();
+    const glm::vec3 lowered = root.transform().localPosition;
+    gm.WallAction();
+    t.RunFor(0.8);
+    gm.VibroCollisionCount = 20;  // a bell shake outlasting the rise
+    gm.VibrateMainBet();
+    const float before = root.transform().localPosition.y;
+    t.Frames(3);
+    EXPECT_GT(root.transform().localPosition.y, before) << "still rising in the table's frame";
+    t.RunFor(1.0);
+    ASSERT_FALSE(gm.vibroIsEnable);
+    EXPECT_EQ(root.transform().localPosition, lowered + glm::vec3(0, gm.wall.DeltaMove, 0));
 }
 
 TEST(TapZoneHint, ReturnsTenSecondsAfterTheLastTap) {

@@ -1,5 +1,6 @@
 // A long autoplayed game under the sanitizers: the rules that must hold at every moment still
 // hold after an hour, and the process does not grow. BT_SOAK_SECONDS shortens it for a quick look.
+// Three tables shaken by the bell whenever it is charged lose no coin through the bed.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Runner.h"
+#include "support/ShakenTable.h"
 #include "support/TestSupport.h"
 
 namespace bt::test {
@@ -55,6 +57,23 @@ TEST(Soak, AnHourOfAutoplay) {
     EXPECT_LT(last, settled + settled / 4 + 32 * 1024)
         << "resident memory grew from " << settled << " kB to " << last << " kB";
 }
+
+// Five minutes of a player who rings the bell whenever it is charged, on three tables.
+class SoakBell : public ::testing::TestWithParam<int> {};
+
+TEST_P(SoakBell, NoCoinFallsThroughTheShakenBedAndTheShakesWinCoins) {
+    const ShakenTableRun run = RunShakenTable(static_cast<uint64_t>(GetParam()), 300);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_GE(run.shakes, 40);
+    EXPECT_TRUE(run.throughBed.empty()) << run.throughBed.size() << " fell through, first: " << run.throughBed.front();
+    const double shaking = run.wonShaking / run.shakingSeconds;
+    const double otherwise = run.wonOtherwise / run.otherSeconds;
+    EXPECT_GT(shaking, 2.0 * otherwise + 1.0)
+        << "coins won a second while the table shakes (" << shaking << ") and otherwise (" << otherwise << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakBell, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace bt::test

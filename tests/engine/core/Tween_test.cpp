@@ -1,7 +1,9 @@
-// Tweens: exact end values, punch returning to the start, kills, callbacks, destroyed objects.
+// Tweens: the default ease, exact end values, punch returning to the start, kills, callbacks,
+// destroyed objects.
 #include "engine/core/Tween.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,24 @@ TEST_F(TweenTest, MoveReachesItsTargetExactlyAtTheEnd) {
     Frames(5);
     EXPECT_EQ(obj.transform().Position(), glm::vec3(0, 0, 0)) << "a finished tween lets go";
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenTest, ByDefaultAMoveStartsAndStopsGentlyAndEndsOnItsTarget) {
+    auto& obj = bare.scene.CreateObject("wall");
+    obj.transform().SetPosition({2, -1, 5});
+    tweens.LocalMoveTo(obj, {2, 2.5f, 5}, 1.0f);
+    std::vector<float> rise;  // fraction of the way, frame by frame
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        rise.push_back((obj.transform().localPosition.y + 1.0f) / 3.5f);
+    }
+    EXPECT_LT(rise[14], 0.25f) << "slow away from the start";
+    EXPECT_NEAR(rise[29], 0.5f, 0.02f);
+    EXPECT_GT(rise[44], 0.75f) << "slow into the end";
+    for (size_t i = 1; i < rise.size(); ++i) EXPECT_GE(rise[i], rise[i - 1]);
+    Frames(1);
+    EXPECT_EQ(obj.transform().localPosition, glm::vec3(2, 2.5f, 5));
+    EXPECT_FALSE(tweens.IsTweening(obj));
 }
 
 TEST_F(TweenTest, WorldAndLocalMovesUnderAParent) {

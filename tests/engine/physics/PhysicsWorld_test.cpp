@@ -334,6 +334,65 @@ TEST_F(PhysicsTest, KinematicPlateMovedByItsTransformPushesASleepingCoin) {
     EXPECT_EQ(hits, (Events{"floor<coin", "coin<floor", "coin<plate", "plate<coin"}));
 }
 
+// ---- A jolted tray ----------------------------------------------------------------------
+
+// A thin tray jolts as a shaken table does: big steps set on its transform, one a frame, then a
+// jump back to where it started. Its coins are thrown up from it, never left inside or under it.
+TEST(PhysicsGlide, AJoltedTrayThrowsItsCoinsUpAndSwallowsNone) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform&)> step;  // one frame of the jolt
+    };
+    const Case cases[] = {
+        {"lifted 0.45 a frame",
+         [](Transform& t) {
+             t.Translate({0.0f, 0.45f, 0.0f});
+         }},
+        {"tilted 1.5 degrees a frame about an axis 20 away",
+         [](Transform& t) {
+             t.RotateAround({0, 0, -20}, {-1, 0, 0}, 1.5f);
+         }},
+    };
+    constexpr float kTray = 0.2f;  // less than a tick of such a jolt lifts it by, with a coin on it
+    for (const Case& c : cases) {
+        FloorWorld fw(24);
+        fw.world.SetGravity({0, -30, 0});
+        Transform& tray = fw.floor.transform();
+        tray.localPosition = {0, -kTray * 0.5f, 0};
+        tray.localScale = {1, kTray / 2, 1};
+        std::vector<GameObject*> coins;
+        for (int i = 0; i < 9; ++i)
+            coins.push_back(
+                &MakeCoin(fw.scene.scene, "c" + std::to_string(i),
+                          {-4.0f + 4.0f * float(i % 3), kThickness * 0.5f + 0.005f, -4.0f + 4.0f * float(i / 3)}));
+        fw.Frames(90);
+        const glm::vec3 start = tray.localPosition;
+        const glm::quat turn = tray.localRotation;
+        // The deepest a coin's centre got below the tray's top, in the tray's frame.
+        float sunk = -1;
+        auto check = [&] {
+            for (GameObject* coin : coins)
+                sunk = std::max(sunk, kTray * 0.5f - tray.InverseTransformPoint(coin->transform().Position()).y *
+                                                         tray.localScale.y);
+        };
+        for (int i = 0; i < 3; ++i) {
+            c.step(tray);
+            fw.Frames(1);
+            check();
+        }
+        tray.localPosition = start;
+        tray.localRotation = turn;
+        fw.Frames(240);
+        check();
+        EXPECT_LT(sunk, 0.0f) << c.name << ": no coin's centre went below the tray's top";
+        for (GameObject* coin : coins) {
+            const glm::vec3 p = coin->transform().Position();
+            EXPECT_TRUE(std::fabs(p.x) < 12 && std::fabs(p.z) < 12 && p.y < 1)
+                << c.name << ": " << coin->name << " back on the tray";
+        }
+    }
+}
+
 // ---- Resting on their own ---------------------------------------------------------------
 
 TEST_F(PhysicsTest, ARowOfRestingCoinsPushedByThePlateMovesAsOneWithoutSinkingIntoIt) {

@@ -1,6 +1,7 @@
 // The table's screens on a headless app: every piece inside the screen and the HUD's pieces apart
 // at portrait and landscape sizes, the bell pressed by a tap (and the tap kept from the table),
-// the held texts and pictures drawn, and the shop alert's backdrop, buttons and close button.
+// the held texts and pictures drawn, and the shop alert's backdrop, buttons, close button and
+// click area.
 #include "game/screen/TableScreens.h"
 
 #include <algorithm>
@@ -211,7 +212,8 @@ TEST_F(TableScreensTest, WhatTheTableWritesIsWhatIsDrawn) {
     EXPECT_FLOAT_EQ(ring->fill.amount, 0.25f);
 }
 
-TEST_F(TableScreensTest, ShopAlertBackdropDismissesWhileItsButtonsKeepTheirActions) {
+// Hiding the alert on a press beside it is the table controller's (tests/game/TableRules_test).
+TEST_F(TableScreensTest, ShopAlertBackdropTakesEveryPressWhileItsButtonsKeepTheirActions) {
     Start();
     game::Bell& bell = *screens.bell.Get();
     screens.bellIndicator->SetFillAmount(1.0f);
@@ -225,18 +227,13 @@ TEST_F(TableScreensTest, ShopAlertBackdropDismissesWhileItsButtonsKeepTheirActio
     EXPECT_TRUE(AlertShown());  // the handler decides; this one leaves it open
     EXPECT_EQ(recorder->consumed, (std::vector<bool>{true, true, true, true}));
 
+    recorder->consumed.clear();
     TapOn("ShopAlertPicture");  // not a button: the backdrop under it takes the press
-    EXPECT_FALSE(AlertShown());
-    EXPECT_FALSE(Drawn("shop_alert"));
-
-    screens.shopAlert.Get()->SetActive(true);
-    Frames(1);
-    TapOn("Bell");  // the bell lies under the backdrop now
-    EXPECT_FALSE(AlertShown());
+    TapOn("Bell");              // the bell lies under the backdrop now
+    EXPECT_EQ(recorder->consumed, (std::vector<bool>{true, true, true, true}));
+    EXPECT_TRUE(AlertShown());
     EXPECT_FLOAT_EQ(bell.Charge(), 1.0f);
 
-    screens.shopAlert.Get()->SetActive(true);
-    Frames(1);
     TapOn("CloseButton");
     EXPECT_FALSE(AlertShown());
     EXPECT_EQ(switcher->pressed.size(), 2u);

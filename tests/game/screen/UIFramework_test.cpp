@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/screen/ScreenFixture.h"
+#include "game/screen/UIBackdrop.h"
 #include "game/screen/UIButton.h"
 #include "game/screen/UIDrawTexture.h"
 #include "game/screen/UILabel.h"
@@ -19,6 +20,7 @@ namespace bt::test {
 namespace {
 
 using game::RectIdentification;
+using game::UIBackdrop;
 using game::UIButton;
 using game::UIDrawTexture;
 using game::UILabel;
@@ -479,6 +481,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PanelCase>& i) {
         return AnchorName(i.param.anchor) + "_" + ScreenName(i.param.w, i.param.h);
     });
+
+TEST_F(Presses, APopupsClickAreaIsTheScreenBesideItsElements) {
+    MakeManager();
+    GameObject& o = s.scene.CreateObject("Popup");
+    UIPanel& panel = o.AddComponentWith<UIPanel>([](UIPanel& p) { p.ClickBesideContent = true; });
+    auto pictured = [](glm::vec2 size) { return [size](UIDrawTexture& e) { e.UI_Data->Image = {"plate", size}; }; };
+    Make<UIBackdrop>(
+        "Backdrop", {0, 0, 9}, [](UIBackdrop& e) { e.UI_Data.reset(); }, &o);
+    Make<UIDrawTexture>("Frame", {100, -300, 8}, pictured({300, 200}), &o);  // GUI (100, 300) to (400, 500)
+    Make<UIDrawTexture>("Ribbon", {150, -260, 7}, pictured({200, 60}), &o);  // reaches above the frame
+    Make<UIDrawTexture>("Button", {120, -520, 7}, pictured({100, 50}), &o);  // below it
+    auto beside = [&](float gx, float gy) { return panel.ClickIsContains({gx, 1136.0f - gy, 0}); };
+    Frame();
+    struct Case {
+        const char* where;
+        glm::vec2 gui;
+        bool beside;
+    };
+    const Case cases[] = {
+        {"the frame", {250, 400}, false},           {"the ribbon over it", {250, 270}, false},
+        {"the button below it", {150, 540}, false}, {"between them, in their box", {380, 540}, false},
+        {"above them all", {250, 100}, true},       {"beside them", {600, 400}, true},
+        {"below them", {250, 900}, true},           {"off the screen", {700, 400}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(beside(c.gui.x, c.gui.y), c.beside) << c.where;
+    panel.ClickBesideContent = false;
+    EXPECT_FALSE(beside(250, 100)) << "a panel has no click area unless it asks for one";
+    panel.ClickBesideContent = true;
+    o.SetActive(false);
+    EXPECT_FALSE(beside(250, 100)) << "nor while it is hidden";
+}
 
 TEST_F(Scaling, APanelWithoutAManagerDoesNotShift) {
     SetScreen(1080, 2340);
