@@ -512,10 +512,57 @@ Recipe CloseWall() {
     return r;
 }
 
+// The wheel's pin snapping over a segment peg: a hard, short tick with a woody body.
+Recipe WheelTick() {
+    Recipe r{.name = "Sound_WheelTick", .peak = 0.45f, .variants = 3, .detune = 0.05f};
+    r.layers.push_back(Struck(0, 1900, 0.8f, 0.006f, 0.03f));
+    r.layers.push_back(Struck(0, 520, 0.5f, 0.012f, 0.05f));
+    r.layers.push_back(NoiseBurst(0, 0.008f, Filter::BandPass, 3500, 0.6f, 0.002f));
+    return r;
+}
+
+// The wheel pays: a bright rising fanfare over a shower of small clinks.
+Recipe WheelWin() {
+    Recipe r{.name = "Sound_WheelWin", .peak = 0.8f, .echo = {.delay = 0.12f, .feedback = 0.3f, .repeats = 2}};
+    const float notes[] = {783.99f, 987.77f, 1174.66f, 1567.98f};
+    for (int i = 0; i < 4; ++i) {
+        const float start = 0.08f * static_cast<float>(i);
+        Layer brass = Note(Wave::Saw, start, notes[i], i == 3 ? 0.6f : 0.14f, 0.45f, 0.008f, i == 3 ? 0.3f : 0.04f);
+        brass.filter = Filter::LowPass;
+        brass.cutoff = 3000;
+        brass.resonance = 0.9f;
+        r.layers.push_back(brass);
+        r.layers.push_back(Struck(start, notes[i] * 2.0f, 0.3f, 0.1f, 0.3f));
+    }
+    for (int i = 0; i < 6; ++i) AddClink(r.layers, 0.3f + 0.07f * static_cast<float>(i), 2600 + 180 * (i % 3), 0.35f, 0.04f);
+    return r;
+}
+
+// The machine wakes for its intro: a rising hum that opens into a chord of bells.
+Recipe MachineIntro() {
+    Recipe r{.name = "Sound_MachineIntro", .peak = 0.75f, .echo = {.delay = 0.14f, .feedback = 0.3f, .repeats = 2}};
+    r.layers.push_back({.wave = Wave::Saw,
+                        .start = 0,
+                        .length = 0.9f,
+                        .freq = 110,
+                        .freqEnd = 440,
+                        .sweep = 0.85f,
+                        .gain = 0.35f,
+                        .env = {.attack = 0.3f, .release = 0.2f},
+                        .filter = Filter::LowPass,
+                        .cutoff = 400,
+                        .cutoffEnd = 2400,
+                        .resonance = 1.1f});
+    const float chord[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 4; ++i) AddBellStrike(r.layers, 0.8f + 0.06f * static_cast<float>(i), chord[i], 0.35f, 0.9f);
+    return r;
+}
+
 const std::vector<Recipe>& AllRecipes() {
     static const std::vector<Recipe> recipes = {
         BonusXPCollected(), CoinOnTable(),    CoinCollected(), GiantActivated(), Levelup(),   PrizeGenerated(),
-        Regeneration(),     PrizeCollected(), Shake(),         OpenWall(),       CloseWall(), Click()};
+        Regeneration(),     PrizeCollected(), Shake(),         OpenWall(),       CloseWall(), Click(),
+        WheelTick(),        WheelWin(),       MachineIntro()};
     return recipes;
 }
 

@@ -119,15 +119,21 @@ void InfoViewManager::FixTexture(GameObject& obj, const std::string& texture) {
 void InfoViewManager::ViewLevelUp() {
     if (GameObject* panel = LevelUpViewPanel.Get()) panel->SetActive(true);
     double delay = SoundManager::instance ? SoundManager::instance->GetLevelUpSoundLenght() : 0.0;
-    Invoke("CloseLevelUp", delay);
+    // A level-up during the physics step or Update would see a zero delay run in this very
+    // frame, before the panel was ever drawn: without a sound it closes on the next frame.
+    if (delay > 0)
+        Invoke("CloseLevelUp", delay);
+    else
+        StartCoroutine(CloseLevelUpNextFrame());
+}
+
+Task InfoViewManager::CloseLevelUpNextFrame() {
+    co_await NextFrame{};
+    CloseLevelUp();
 }
 
 void InfoViewManager::CloseLevelUp() {
     if (GameObject* panel = LevelUpViewPanel.Get()) panel->SetActive(false);
-}
-
-void LevelUpView::Update() {
-    if (GameManager::instance && GameManager::instance->gameMode == GameMode::ViewMenu) gameObject().SetActive(false);
 }
 
 }  // namespace bt::game

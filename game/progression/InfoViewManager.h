@@ -48,14 +48,10 @@ public:
     void CloseLevelUp();
 
 private:
+    Task CloseLevelUpNextFrame();
+
     Ref<GameManager> gameManager;
     Ref<CoinManager> coinManager;
-};
-
-// On the level-up panel: a menu opening hides it.
-class LevelUpView : public Cloneable<LevelUpView, Behaviour> {
-public:
-    void Update() override;
 };
 
 }  // namespace bt::game

@@ -17,14 +17,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/App.h"
 #include "engine/render/Renderer.h"
-#include "game/menus/InfoViewPanel.h"
-#include "game/menus/MoveScript.h"
 #include "game/menus/PrizeCollectView.h"
 #include "game/persistence/ReadWriteDataManager.h"
-#include "game/progression/InfoViewManager.h"
 #include "game/progression/PrizeManager.h"
 #include "game/progression/ScoreManager.h"
 #include "game/scene/MenuScreens.h"
+#include "game/scene/RewardScreens.h"
 #include "game/scene/Scenes.h"
 #include "game/scene/TableLayout.h"
 #include "game/screen/TableScreens.h"
@@ -402,41 +400,6 @@ TableScreens BuildHud(Scene& scene, const TableManagers& m) {
     return screens;
 }
 
-struct Announcements {
-    ObjectRef infoPanel;     // "InfoViewPanel"
-    ObjectRef levelUpPanel;  // "LevelUpViewPanel"
-};
-
-// Announcements: pictures that rise from their home and vanish after three seconds.
-Announcements BuildAnnouncements(Scene& scene, GameObject& canvas, GameObject& managers) {
-    GameObject& info = UiObject(scene, "InfoViewPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {640, 1136});
-    info.AddComponent<InfoViewPanel>();
-    auto announcement = [&](const std::string& name, const std::string& picture) {
-        Image& img = Picture(scene, name, &info, {0.5f, 0.5f}, {0, -60}, {420, 140}, picture);
-        img.gameObject().AddComponentWith<moveScript>([](moveScript& m) { m.enabled = false; });
-        img.gameObject().SetActive(false);
-        return img.gameObject().Ref();
-    };
-    GameObject& infoObject = scene.CreateObject("InfoViewManager", &managers);
-    InfoViewManager& infoView = infoObject.AddComponent<InfoViewManager>();
-    infoView.viewTargetObject.Coin = announcement("CoinSource", "banner_coin");
-    infoView.viewTargetObject.BonusCoin = announcement("BonusCoinSource", "banner_bonuscoin");
-    infoView.viewTargetObject.CoinsWall = announcement("CoinWall", "banner_walls");
-    infoView.viewTargetObject.Shower = announcement("CoinShower", "banner_shower");
-    infoView.viewTargetObject.GiantCoins = announcement("CoinGiant", "banner_giant");
-    infoView.viewTargetObject.Gift = announcement("CoinGift", "banner_gift");
-    infoView.viewTargetObject.BonusXP = announcement("BonusXP", "banner_xp");
-    infoView.viewTargetObject.Prize = announcement("CoinPrize", "banner_prize");
-    infoView.coinsSeries = {"banner_double", "banner_triple", "banner_party"};
-
-    GameObject& levelUp = UiObject(scene, "LevelUpViewPanel", &canvas, {0.5f, 0.5f}, {0, 120}, {520, 260});
-    Picture(scene, "LevelUpPicture", &levelUp, {0.5f, 0.5f}, {0, 0}, {520, 260}, "banner_levelup");
-    levelUp.AddComponent<LevelUpView>();
-    levelUp.SetActive(false);
-    infoView.LevelUpViewPanel = levelUp.Ref();
-    return {info.Ref(), levelUp.Ref()};
-}
-
 // The pop-up that shows a prize piece just won over the table.
 ObjectRef BuildPrizeCollect(Scene& scene, GameObject& canvas, PrizeManager& pm) {
     GameObject& collect = UiObject(scene, "PrizeCollectPanel", &canvas, {0.5f, 0.5f}, {0, 200}, {360, 360});
@@ -472,18 +435,19 @@ void BuildMainGameScene(App& app, Scene& scene) {
     GameObject& canvas = BuildCanvas(scene);
     const TableScreens screens = BuildHud(scene, managers);
     GameObject& managersRoot = *scene.Get(managers.root);
-    const Announcements announcements = BuildAnnouncements(scene, canvas, managersRoot);
+    const RewardScreens rewards = BuildRewardScreens(scene, {.managers = &managersRoot, .controls = screens.hud});
     const ObjectRef prizeCollect = BuildPrizeCollect(scene, canvas, *managers.pm);
     BuildScoreManager(scene, managersRoot, screens);
 
     MenuScreensOptions menus;
     menus.hud = screens.hud;
-    menus.infoViewPanel = announcements.infoPanel;
-    menus.levelUpPanel = announcements.levelUpPanel;
+    menus.infoViewPanel = rewards.infoPanel;
+    menus.levelUpPanel = rewards.levelUpPanel;
     menus.prizeCollectPanel = prizeCollect;
     menus.shopAlert = screens.shopAlert;
     menus.shopAlertButtons = screens.shopAlertButtons;
-    BuildMenuScreens(scene, menus);
+    const MenuScreens menuScreens = BuildMenuScreens(scene, menus);
+    BuildWheelEntry(scene, rewards, menuScreens.leftPanel, menuScreens.coinsShop);
 }
 
 }  // namespace bt::game

@@ -64,6 +64,10 @@ void SoundManager::AudioPlay(SoundType type) {
     app().audio().PlayOneShot(*clip, transform().Position(), 1.0f);
 }
 
+void SoundManager::PlayCue(std::string_view cue) {
+    if (Audible() && !cue.empty()) app().audio().PlayOneShot(cue, transform().Position(), 1.0f);
+}
+
 SoundType SoundManager::GetSoundTypeOfCoin(const CoinBase& coin) {
     switch (coin.cointType) {
         case CoinType::Normal:

@@ -45,6 +45,9 @@ public:
 
     void PlayPointSound(SoundType type, const glm::vec3& pos);
     void AudioPlay(SoundType type);
+    // A cue of the screens beside the table's (the wheel's clicks and win), at this object while
+    // the table's sound switch is on.
+    void PlayCue(std::string_view cue);
     const std::string* GetClip(SoundType type) const;  // null for none
     static SoundType GetSoundTypeOfCoin(const CoinBase& coin);
     float GetPrizeSoundLenght() const;

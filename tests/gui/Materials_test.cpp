@@ -32,7 +32,13 @@ TEST(Materials, EveryTableMaterialIsKnownAndItsPicturesShip) {
                                       "coin_xp50",
                                       "coin_giant",
                                       "coin_bonus_giant",
-                                      "coin_giantbonus"};
+                                      "coin_giantbonus",
+                                      "lamp_off",
+                                      "lamp_on",
+                                      "marquee",
+                                      "flash_red",
+                                      "flash_gold",
+                                      "flash_blue"};
     for (int set = 1; set <= 10; ++set)
         for (int piece = 1; piece <= 4; ++piece)
             names.push_back("prize_" + std::to_string(set) + "_" + std::to_string(piece));
@@ -63,6 +69,15 @@ TEST(Materials, LooksDifferWhereTheTableNeedsThem) {
     EXPECT_EQ(coin.facePicture, "coin_normal");
     EXPECT_EQ(coin.edgePicture, "coin_edge");
     EXPECT_EQ(giant.edgePicture, "coin_edge_silver");  // the platinum rim
+    // A lit lamp glows and throws no shadow; an unlit one only catches the light.
+    MaterialLook lampOn, lampOff, flash;
+    FindMaterial("lamp_on", &lampOn);
+    FindMaterial("lamp_off", &lampOff);
+    FindMaterial("flash_gold", &flash);
+    EXPECT_GT(lampOn.emissive, 0.5f);
+    EXPECT_LT(lampOff.emissive, 0.2f);
+    EXPECT_FALSE(lampOn.castShadows);
+    EXPECT_GT(flash.emissive, brass.emissive);
 }
 
 TEST(Materials, UnknownNamesAreNeutralGrey) {

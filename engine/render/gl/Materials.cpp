@@ -92,6 +92,31 @@ bool FindMaterial(std::string_view name, MaterialLook* look) {
         m.emissive = 0.22f;
         m.roughness = 0.4f;
         m.castShadows = false;
+    } else if (name == "lamp_off") {
+        // A board lamp unlit: amber glass over a dark socket, still catching the lights.
+        m.color = {0.55f, 0.32f, 0.10f};
+        m.roughness = 0.2f;
+        m.clearcoat = 0.8f;
+        m.emissive = 0.08f;
+    } else if (name == "lamp_on") {
+        m.color = {1.0f, 0.86f, 0.45f};
+        m.roughness = 0.2f;
+        m.emissive = 1.0f;
+        m.castShadows = false;
+    } else if (name == "marquee") {
+        // The marquee's enamel panels: a deep glossy red, like the banners' plates.
+        m.color = {0.62f, 0.08f, 0.14f};
+        m.roughness = 0.25f;
+        m.clearcoat = 0.8f;
+        m.emissive = 0.1f;
+    } else if (name == "flash_red" || name == "flash_gold" || name == "flash_blue") {
+        // The intro's flashes: enamel colours that light up the brass they replace.
+        m.color = name == "flash_red"    ? glm::vec3(1.0f, 0.22f, 0.18f)
+                  : name == "flash_gold" ? glm::vec3(1.0f, 0.82f, 0.28f)
+                                         : glm::vec3(0.30f, 0.62f, 1.0f);
+        m.metallic = 0.4f;
+        m.roughness = 0.25f;
+        m.emissive = 0.75f;
     } else if (name == "coin_giant" || name == "coin_bonus_giant" || name == "coin_giantbonus") {
         // The scene names the giant bonus coin "coin_giantbonus"; both spellings are that coin.
         m = Coin(name == "coin_giant" ? "coin_giant" : "coin_bonus_giant", name == "coin_giant");

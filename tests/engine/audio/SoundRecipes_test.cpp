@@ -15,7 +15,8 @@ namespace {
 const char* const kGameCues[] = {"Sound_BonusXPCollected", "Sound_CoinOnTable",    "Sound_CoinCollected",
                                  "Sound_GiantActivated",   "Sound_Levelup",        "Sound_PrizeGenerated",
                                  "Sound_Regeneration",     "Sound_PrizeCollected", "Sound_Shake",
-                                 "Sound_OpenWall",         "Sound_CloseWall",      "Sound_Click"};
+                                 "Sound_OpenWall",         "Sound_CloseWall",      "Sound_Click",
+                                 "Sound_WheelTick",        "Sound_WheelWin",       "Sound_MachineIntro"};
 
 double Rms(const std::vector<int16_t>& pcm, size_t from = 0, size_t to = SIZE_MAX) {
     to = std::min(to, pcm.size());
