@@ -73,10 +73,10 @@ constexpr std::array<int32_t, SpinWeelManager::kSegments> kWheelValues = {5, 10,
 
 // ---- Helpers ------------------------------------------------------------------------------
 
-// Depths: over the play panels (27) and the HUD, under every screen opened from the menus except
-// where noted; within a screen, back to front.
+// Depths: over the HUD (28-30), under the play panels' buttons (27) as far as the banners go, and
+// under every screen opened from the menus; within a screen, back to front.
 constexpr float kEntryZ = 27.0f;         // beside the play panels' buttons
-constexpr float kAnnouncementZ = 25.8f;  // rising banners
+constexpr float kAnnouncementZ = 27.5f;  // rising banners: over the HUD, under the side buttons
 constexpr float kLevelUpZ = 25.0f;
 constexpr float kWheelZ = 20.0f;  // the wheel's screen, 20-21.9
 constexpr float kOfferZ = 12.0f;  // the offer, 12-12.9
@@ -234,25 +234,31 @@ void BuildWheel(ScreenBuilder& b, GameObject& managers, const RewardScreensOptio
     panel.AddComponent<SpinWheelView>();
     out.wheelPanel = panel.Ref();
     b.Backdrop("SpinWheelBackdrop", panel, kWheelZ + 1.9f, 0.7f);
-    Card(b, panel, "SpinWheel", a, {20, 140}, {600, 870}, kWheelZ + 1.0f, Say("Wheel.Title"), "panel_wood");
+    Card(b, panel, "SpinWheel", a, {20, 140}, {600, 880}, kWheelZ + 1.0f, Say("Wheel.Title"), "panel_wood");
 
-    const glm::vec2 centre{320.0f, 530.0f};
-    PivotPicture(b, "WheelRays", panel, a, centre, 620.0f, kWheelZ + 0.9f, "wheel_rays")
+    const glm::vec2 centre{320.0f, 520.0f};
+    PivotPicture(b, "WheelRays", panel, a, centre, 600.0f, kWheelZ + 0.9f, "wheel_rays")
         .gameObject()
         .AddComponent<rotateWheel>();
-    const glm::vec2 face{500.0f, 500.0f};
+    const glm::vec2 face{480.0f, 480.0f};
     UIDrawTexture& faceElement =
         b.Stretched("WheelFace", panel, a, centre - face * 0.5f, face, kWheelZ + 0.7f, "wheel_face");
     UIDrawTexture& rimElement = b.Stretched("WheelRim", panel, a, centre - face * 0.5f, face, kWheelZ + 0.6f, "wheel_rim");
-    UIDrawTexture& pin = b.Stretched("WheelPin", panel, a, {280, 198}, {80, 110}, kWheelZ + 0.5f, "wheel_pin");
-    UILabel& result = b.Caption("WheelResult", panel, a, {40, 790}, {560, 56}, kWheelZ + 0.4f, "",
-                                ScreenBuilder::FitStyle(34, TextAnchor::MiddleCenter));
+    // The pin's point reaches over the rim's lamps to the face's edge.
+    UIDrawTexture& pin = b.Stretched("WheelPin", panel, a, {280, 190}, {80, 110}, kWheelZ + 0.5f, "wheel_pin");
+
+    // The result on a plate with a coin in its socket; the three come and go together.
+    UILabel& result = b.Caption("WheelResult", panel, a, {186, 774}, {350, 94}, kWheelZ + 0.3f, "",
+                                ScreenBuilder::FitStyle(30, TextAnchor::MiddleCenter));
+    result.UI_Data->Style.textColor = {1.0f, 0.86f, 0.36f, 1.0f};
+    PictureInside(b, "WheelResultPlate", result.gameObject(), {88, 774}, kWheelZ + 0.45f, {464, 94.5f}, "row_plate");
+    PictureInside(b, "WheelResultCoin", result.gameObject(), {112, 789}, kWheelZ + 0.4f, {56, 56}, "icon_coin");
     result.gameObject().SetActive(false);
 
-    const glm::vec2 buttonAt{190, 864}, buttonSize{260, 110};
-    UIButton& start = ButtonInside(b, "WheelStartButton", panel, buttonAt, kWheelZ + 0.3f, buttonSize, "wheel_btn_spin");
+    const glm::vec2 buttonAt{190, 886}, buttonSize{260, 110};
+    UIButton& start = ButtonInside(b, "WheelStartButton", panel, buttonAt, kWheelZ + 0.2f, buttonSize, "wheel_btn_spin");
     start.gameObject().AddComponentWith<WeelButton>([](WeelButton& w) { w.init = WeelButton::Init::Start; });
-    UIButton& stop = ButtonInside(b, "WheelStopButton", panel, buttonAt, kWheelZ + 0.3f, buttonSize, "wheel_btn_stop");
+    UIButton& stop = ButtonInside(b, "WheelStopButton", panel, buttonAt, kWheelZ + 0.2f, buttonSize, "wheel_btn_stop");
     stop.gameObject().AddComponentWith<WeelButton>([](WeelButton& w) { w.init = WeelButton::Init::Stop; });
     stop.gameObject().SetActive(false);
 
@@ -274,7 +280,7 @@ void BuildWheel(ScreenBuilder& b, GameObject& managers, const RewardScreensOptio
 
     // Before a spin the screen may be left again: the close button rides on the start button,
     // which spinning hides.
-    UIButton& close = ButtonInside(b, "WheelCloseButton", start.gameObject(), {548, 116}, kWheelZ + 0.2f, {80, 80},
+    UIButton& close = ButtonInside(b, "WheelCloseButton", start.gameObject(), {548, 116}, kWheelZ + 0.1f, {80, 80},
                                    "btn_close");
     BindPress(close.gameObject(), managerObject.Ref(), "CloseWeel");
     panel.SetActive(false);
@@ -355,22 +361,22 @@ ObjectRef BuildLights(Scene& scene, GameObject& bet) {
     lights.transform().localPosition = {0.0f, 5.15f, layout::kFrontEdgeZ - 6.2f};
     GameObject& bar = scene.CreateObject("LampBar", &lights);
     bar.AddComponentWith<MeshRenderer>([](MeshRenderer& r) {
-        r.size = {12.6f, 0.3f, 0.5f};
+        r.size = {8.6f, 0.26f, 0.45f};
         r.material = "brass";
     });
     ShowLights& show = lights.AddComponentWith<ShowLights>([](ShowLights& s) {
         s.Org = "lamp_off";
         s.Light = "lamp_on";
     });
-    constexpr int kLamps = 11;
+    constexpr int kLamps = 9;
     for (int i = 0; i < kLamps; ++i) {
         GameObject& lamp = scene.CreateObject("BoardLamp" + std::to_string(i + 1), &lights);
-        lamp.transform().localPosition = {-5.5f + 1.1f * static_cast<float>(i), 0.2f, -0.2f};
+        lamp.transform().localPosition = {-3.8f + 0.95f * static_cast<float>(i), 0.16f, -0.2f};
         // Facing the table camera, which looks down at the front glass.
         lamp.transform().SetLocalEulerAngles({layout::kCameraPitch, 0.0f, 0.0f});
         lamp.AddComponentWith<MeshRenderer>([](MeshRenderer& r) {
             r.shape = MeshShape::Cylinder;
-            r.size = {0.5f, 0.5f, 0.2f};
+            r.size = {0.38f, 0.38f, 0.16f};
             r.material = "lamp_off";
             r.castShadows = false;
         });

@@ -99,9 +99,9 @@ bool FindMaterial(std::string_view name, MaterialLook* look) {
         m.clearcoat = 0.8f;
         m.emissive = 0.08f;
     } else if (name == "lamp_on") {
-        m.color = {1.0f, 0.86f, 0.45f};
+        m.color = {1.0f, 0.84f, 0.42f};
         m.roughness = 0.2f;
-        m.emissive = 1.0f;
+        m.emissive = 0.7f;
         m.castShadows = false;
     } else if (name == "marquee") {
         // The marquee's enamel panels: a deep glossy red, like the banners' plates.
