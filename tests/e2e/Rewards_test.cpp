@@ -1,0 +1,113 @@
+// The rewards through the real binary: a day change by the device clock grants a spin, the wheel's
+// buttons pressed by name pay the segment the rules give at any frame rate, and a spin is bought.
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/Runner.h"
+#include "support/TestSupport.h"
+
+namespace bt::test {
+namespace {
+
+nlohmann::json Dump(const TempDir& dir, const std::string& name) {
+    return nlohmann::json::parse(ReadFile(dir / name), nullptr, false);
+}
+
+bool Shown(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& n : dump["shown"])
+        if (n == name) return true;
+    return false;
+}
+
+TEST(RewardsE2E, ADayChangeByTheClockGrantsASpin) {
+    TempDir dir;
+    auto first = RunHeadless(dir.path(), "", {"--seconds", "1", "--clock", "2026-12-24T23:58:00"});
+    ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
+    EXPECT_EQ(first.dump["settings"]["allowedSpins"], 1) << "the first start of all";
+    EXPECT_EQ(first.dump["settings"]["dailyLoginDayNumber"], 1);
+
+    // The script moves the device past midnight before the table starts.
+    auto next = RunHeadless(dir.path(), "at 0 clock 2026-12-25T00:02:00\n",
+                            {"--seconds", "1", "--clock", "2026-12-24T23:59:00"});
+    ASSERT_EQ(next.result.exitCode, 0) << next.result.err;
+    EXPECT_EQ(next.dump["settings"]["allowedSpins"], 2);
+    EXPECT_EQ(next.dump["settings"]["dailyLoginDayNumber"], 2);
+    EXPECT_EQ(next.dump["settings"]["dailyLoginSavedDate"], "2026-12-25T00:02:00");
+
+    auto sameDay = RunHeadless(dir.path(), "", {"--seconds", "1", "--clock", "2026-12-25T18:00:00"});
+    EXPECT_EQ(sameDay.dump["settings"]["allowedSpins"], 2);
+    auto setBack = RunHeadless(dir.path(), "", {"--seconds", "1", "--clock", "2026-12-20T09:00:00"});
+    EXPECT_EQ(setBack.dump["settings"]["allowedSpins"], 2) << "a clock set back grants nothing";
+    EXPECT_EQ(setBack.dump["settings"]["dailyLoginSavedDate"], "2026-12-25T00:02:00");
+}
+
+class WheelE2E : public ::testing::TestWithParam<int> {};
+
+// Started at 2 s and stopped at 4.4 s, the rules bring segment 8 (50 coins) under the pin at
+// 11.57 s: 2.4 s of spinning (1.44 s up to 360 degrees a second) and 7.17 s of braking.
+TEST_P(WheelE2E, PressingTheWheelsButtonsPaysTheRulesSegment) {
+    TempDir dir;
+    const std::string script = "at 1 press WheelEntryButton\n"
+                               "at 2 press WheelStartButton\n"
+                               "at 4.4 press WheelStopButton\n"
+                               "at 6 dump " + (dir / "braking.json").string() + "\n"
+                               "at 11.56 dump " + (dir / "before.json").string() + "\n"
+                               "at 11.57 dump " + (dir / "paid.json").string() + "\n"
+                               "at 15 dump " + (dir / "closed.json").string() + "\n";
+    auto run = RunHeadless(dir.path(), script,
+                           {"--seconds", "15.5", "--fps", std::to_string(GetParam()), "--clock", "2026-12-24T10:00:00"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+
+    const auto braking = Dump(dir, "braking.json");
+    EXPECT_TRUE(Shown(braking, "SpinWheelPanel"));
+    EXPECT_EQ(braking["mode"], "ViewMenu");
+    EXPECT_EQ(braking["settings"]["SpinFromButton"], "true");
+
+    const auto before = Dump(dir, "before.json");
+    const auto paid = Dump(dir, "paid.json");
+    EXPECT_EQ(LogCount(before, "-> INDEX:\t8"), 0);
+    EXPECT_EQ(LogCount(paid, "-> INDEX:\t8"), 1);
+    ASSERT_EQ(paid["counts"]["won"], before["counts"]["won"]) << "a coin won beside the payout";
+    EXPECT_EQ(paid["purse"].get<int>() - before["purse"].get<int>(), 50);
+    EXPECT_EQ(paid["settings"]["allowedSpins"], 0) << "the daily spin is used up";
+    EXPECT_EQ(paid["settings"]["SpinFromButton"], "false");
+    EXPECT_EQ(paid["sounds"]["Sound_WheelWin"], 1);
+
+    const auto closed = Dump(dir, "closed.json");
+    EXPECT_FALSE(Shown(closed, "SpinWheelPanel"));
+    EXPECT_EQ(closed["mode"], "Playing");
+    EXPECT_EQ(LogCount(closed, "-> Calling Ads Spin Ends<-"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, WheelE2E, ::testing::Values(30, 60, 240),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Fps" + std::to_string(info.param); });
+
+TEST(RewardsE2E, ASpinIsBoughtForTwentyCoins) {
+    TempDir dir;
+    // The daily spin is spent first, so the entry's place offers to buy one.
+    const std::string script = "at 1 press WheelEntryButton\n"
+                               "at 1.5 press WheelStartButton\n"
+                               "at 2 press WheelStopButton\n"
+                               "at 13 press GetSpinButton\n"
+                               "at 13.5 dump " + (dir / "offer.json").string() + "\n"
+                               "at 13.98 dump " + (dir / "before.json").string() + "\n"
+                               "at 14 press GetASpinBuyButton\n"
+                               "at 14 dump " + (dir / "bought.json").string() + "\n";
+    auto run = RunHeadless(dir.path(), script, {"--seconds", "14.5", "--clock", "2026-12-24T10:00:00"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    const auto offer = Dump(dir, "offer.json");
+    EXPECT_TRUE(Shown(offer, "GetASpinPanel"));
+    EXPECT_EQ(offer["settings"]["allowedSpins"], 0);
+    const auto before = Dump(dir, "before.json");
+    const auto bought = Dump(dir, "bought.json");
+    ASSERT_GE(before["purse"].get<int>(), 20);
+    ASSERT_EQ(bought["counts"]["won"], before["counts"]["won"]);
+    EXPECT_EQ(bought["purse"].get<int>() - before["purse"].get<int>(), -20);
+    EXPECT_EQ(bought["settings"]["allowedSpins"], 1);
+    EXPECT_FALSE(Shown(bought, "GetASpinPanel"));
+}
+
+}  // namespace
+}  // namespace bt::test
