@@ -385,26 +385,35 @@ ObjectRef BuildLights(Scene& scene, GameObject& bet) {
     return lights.Ref();
 }
 
-// The marquee on the back wall, above the shelf: the intro's zoom brings it into view and
-// flashes its two enamel panels.
+// The marquee on the back wall, above the shelf: the game's name between two round beacons.
+// The intro's zoom brings it into view and flashes the beacons.
 std::array<ObjectRef, 2> BuildMarquee(Scene& scene, GameObject& bet) {
     GameObject& marquee = scene.CreateObject("Marquee", &bet);
-    marquee.transform().localPosition = {0.0f, 5.0f, layout::kBackWallZ - 0.2f};
+    marquee.transform().localPosition = {0.0f, 4.7f, layout::kBackWallZ - 0.15f};
     marquee.AddComponentWith<MeshRenderer>([](MeshRenderer& r) {
-        r.size = {14.4f, 3.6f, 0.3f};
+        r.size = {15.0f, 4.6f, 0.2f};
         r.material = "brass";
     });
-    std::array<ObjectRef, 2> panels;
+    GameObject& sign = scene.CreateObject("MarqueeSign", &marquee);
+    sign.transform().localPosition = {0.0f, 0.0f, -0.12f};
+    sign.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // the plane's top faces the table
+    sign.AddComponentWith<MeshRenderer>([](MeshRenderer& r) {
+        r.shape = MeshShape::Plane;
+        r.size = {7.6f, 1.0f, 4.07f};  // the logo's own shape
+        r.material = "marquee_sign";
+    });
+    std::array<ObjectRef, 2> beacons;
     for (int side = 0; side < 2; ++side) {
-        GameObject& p = scene.CreateObject(side == 0 ? "MarqueeLeft" : "MarqueeRight", &marquee);
-        p.transform().localPosition = {side == 0 ? -3.5f : 3.5f, 0.0f, -0.2f};
-        p.AddComponentWith<MeshRenderer>([](MeshRenderer& r) {
-            r.size = {6.6f, 2.8f, 0.2f};
+        GameObject& b = scene.CreateObject(side == 0 ? "MarqueeLeft" : "MarqueeRight", &marquee);
+        b.transform().localPosition = {side == 0 ? -5.5f : 5.5f, 0.0f, -0.2f};
+        b.AddComponentWith<MeshRenderer>([](MeshRenderer& r) {
+            r.shape = MeshShape::Cylinder;
+            r.size = {2.6f, 2.6f, 0.3f};
             r.material = "marquee";
         });
-        panels[static_cast<size_t>(side)] = p.Ref();
+        beacons[static_cast<size_t>(side)] = b.Ref();
     }
-    return panels;
+    return beacons;
 }
 
 void BuildMachine(Scene& scene, GameObject& managers, const RewardScreensOptions& options, RewardScreens& out) {

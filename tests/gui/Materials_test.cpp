@@ -36,6 +36,7 @@ TEST(Materials, EveryTableMaterialIsKnownAndItsPicturesShip) {
                                       "lamp_off",
                                       "lamp_on",
                                       "marquee",
+                                      "marquee_sign",
                                       "flash_red",
                                       "flash_gold",
                                       "flash_blue"};

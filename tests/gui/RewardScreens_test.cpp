@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/App.h"
+#include "game/menus/CoinMachineAnimScript.h"
 #include "game/persistence/SharedPreferences.h"
 #include "game/progression/InfoViewManager.h"
 #include "game/progression/SpinWeelManager.h"
@@ -179,6 +180,23 @@ TEST_P(RewardShots, SpinBadgeAndTheOfferToBuyASpin) {
     Shot("get_a_spin_offer");
     EXPECT_TRUE(Drew("popup_frame", RectOf("GetASpinFrame")));
     EXPECT_TRUE(Drew("btn_green_medium", RectOf("GetASpinBuyButton")));
+}
+
+TEST_P(RewardShots, TheIntroZoomsOntoTheFlashingMarquee) {
+    GameObject* intro = app->scene().Find("MachineIntro");
+    ASSERT_NE(intro, nullptr);
+    intro->GetComponent<game::CoinMachineAnimScript>()->startAnim(false);
+    RunFor(0.06 + 15 * 0.08 + 0.32 + 0.1);  // zoomed in, the first flash on
+    const gl::RgbaImage image = Shot("intro_flash");
+    // The marquee's left beacon, red as it flashes, where the zoomed camera sees it.
+    GameObject* beacon = app->scene().Find("MarqueeLeft");
+    ASSERT_NE(beacon, nullptr);
+    const glm::u8vec4 flash = PixelAt(image, app->scene(), beacon->transform().Position() + glm::vec3(0, 0, -0.2f));
+    EXPECT_GT(flash.r, flash.g + 60) << Describe(flash);
+    EXPECT_FALSE(app->scene().Find("CentralUIPanel")) << "the controls are away";
+    RunFor(3.0);
+    Shot("intro_done");
+    EXPECT_TRUE(app->scene().Find("CentralUIPanel"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RewardShots, ::testing::Values(glm::ivec2{640, 1136}, glm::ivec2{1280, 720}),

@@ -104,10 +104,16 @@ bool FindMaterial(std::string_view name, MaterialLook* look) {
         m.emissive = 0.7f;
         m.castShadows = false;
     } else if (name == "marquee") {
-        // The marquee's enamel panels: a deep glossy red, like the banners' plates.
+        // The marquee's beacons: deep red glass, faintly lit from inside.
         m.color = {0.62f, 0.08f, 0.14f};
-        m.roughness = 0.25f;
+        m.roughness = 0.2f;
         m.clearcoat = 0.8f;
+        m.emissive = 0.15f;
+    } else if (name == "marquee_sign") {
+        m.color = {0.30f, 0.16f, 0.08f};  // dark wood shows round the logo
+        m.roughness = 0.4f;
+        m.clearcoat = 0.5f;
+        m.facePicture = "start_logo";
         m.emissive = 0.1f;
     } else if (name == "flash_red" || name == "flash_gold" || name == "flash_blue") {
         // The intro's flashes: enamel colours that light up the brass they replace.

@@ -184,6 +184,23 @@ TEST_F(SpinsOnTheTable, TheEntryOpensTheWheelReadyToSpin) {
     EXPECT_FALSE(Shown("GetASpinPanel"));
 }
 
+TEST_F(SpinsOnTheTable, TheWheelCanBeLeftBeforeASpinWithTheSpinKept) {
+    t.app().QueuePress("WheelEntryButton");
+    t.Frames(2);
+    ASSERT_TRUE(Shown("WheelCloseButton"));
+    t.app().QueuePress("WheelCloseButton");
+    t.Frames(2);
+    EXPECT_FALSE(Shown("SpinWheelPanel"));
+    EXPECT_EQ(t.gm().gameMode, game::GameMode::Playing);
+    EXPECT_EQ(settings().GetInt(SharedPreferences::allowedSpins), 1);
+    // Once spinning, the screen can no longer be left.
+    t.app().QueuePress("WheelEntryButton");
+    t.Frames(2);
+    t.app().QueuePress("WheelStartButton");
+    t.Frames(2);
+    EXPECT_FALSE(Shown("WheelCloseButton"));
+}
+
 TEST_F(SpinsOnTheTable, WithoutSpinsTheSpinButtonOpensTheOfferInstead) {
     SetSpins(0);
     t.app().QueuePress("GetSpinButton");
