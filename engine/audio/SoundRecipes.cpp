@@ -534,7 +534,8 @@ Recipe WheelWin() {
         r.layers.push_back(brass);
         r.layers.push_back(Struck(start, notes[i] * 2.0f, 0.3f, 0.1f, 0.3f));
     }
-    for (int i = 0; i < 6; ++i) AddClink(r.layers, 0.3f + 0.07f * static_cast<float>(i), 2600 + 180 * (i % 3), 0.35f, 0.04f);
+    for (int i = 0; i < 6; ++i)
+        AddClink(r.layers, 0.3f + 0.07f * static_cast<float>(i), 2600 + 180 * (i % 3), 0.35f, 0.04f);
     return r;
 }
 
@@ -560,9 +561,9 @@ Recipe MachineIntro() {
 
 const std::vector<Recipe>& AllRecipes() {
     static const std::vector<Recipe> recipes = {
-        BonusXPCollected(), CoinOnTable(),    CoinCollected(), GiantActivated(), Levelup(),   PrizeGenerated(),
-        Regeneration(),     PrizeCollected(), Shake(),         OpenWall(),       CloseWall(), Click(),
-        WheelTick(),        WheelWin(),       MachineIntro()};
+        BonusXPCollected(), CoinOnTable(),  CoinCollected(),  GiantActivated(), Levelup(),
+        PrizeGenerated(),   Regeneration(), PrizeCollected(), Shake(),          OpenWall(),
+        CloseWall(),        Click(),        WheelTick(),      WheelWin(),       MachineIntro()};
     return recipes;
 }
 

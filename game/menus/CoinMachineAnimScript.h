@@ -19,7 +19,7 @@ namespace bt::game {
 class CoinMachineAnimScript : public Cloneable<CoinMachineAnimScript, Behaviour> {
 public:
     static constexpr int kZoomSteps = 15;
-    static constexpr float kPitchStep = 0.8f;  // degrees a step
+    static constexpr float kPitchStep = 0.8f;   // degrees a step
     static constexpr float kFovStep = 0.9333f;  // degrees a step
 
     std::vector<ObjectRef> Obj;     // machine parts; the first two flash

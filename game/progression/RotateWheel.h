@@ -8,8 +8,8 @@ namespace bt::game {
 
 class rotateWheel : public Cloneable<rotateWheel, Behaviour> {
 public:
-    static constexpr double kStep = 0.02;     // seconds between turns
-    static constexpr float kTurn = 5.0f;      // degrees a turn
+    static constexpr double kStep = 0.02;  // seconds between turns
+    static constexpr float kTurn = 5.0f;   // degrees a turn
 
     void OnEnable() override { StartCoroutine(Spin()); }
 

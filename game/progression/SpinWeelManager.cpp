@@ -29,8 +29,8 @@ int StageOf(float speed) { return speed < 5.0f ? 3 : speed < 10.0f ? 2 : speed <
 
 // Under the pin the segments' edges lie half a segment either side of each multiple of 18.
 int SegmentUnderPin(float angle) {
-    const int n = static_cast<int>(std::floor((angle + SpinWeelManager::kSegmentWidth * 0.5f) /
-                                              SpinWeelManager::kSegmentWidth));
+    const int n =
+        static_cast<int>(std::floor((angle + SpinWeelManager::kSegmentWidth * 0.5f) / SpinWeelManager::kSegmentWidth));
     return ((n % SpinWeelManager::kSegments) + SpinWeelManager::kSegments) % SpinWeelManager::kSegments;
 }
 
@@ -46,8 +46,8 @@ WheelStop SnapWheel(float angle) {
     if (a >= 360.0f) a = 0.0f;  // -tiny + 360 rounds to 360
     const float r = std::fmod(a, SpinWeelManager::kSegmentWidth);
     const float snapped = r >= SpinWeelManager::kSegmentWidth * 0.5f ? a - r + SpinWeelManager::kSegmentWidth : a - r;
-    const int index = (static_cast<int>(snapped) / static_cast<int>(SpinWeelManager::kSegmentWidth)) %
-                      SpinWeelManager::kSegments;
+    const int index =
+        (static_cast<int>(snapped) / static_cast<int>(SpinWeelManager::kSegmentWidth)) % SpinWeelManager::kSegments;
     return {snapped, index};
 }
 

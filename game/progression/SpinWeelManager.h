@@ -20,10 +20,10 @@ class UILabel;
 class UIPanel;
 
 enum class ActionState : int32_t {
-    Start = 0,    // idle, not drawn here
+    Start = 0,  // idle, not drawn here
     Spinning = 1,
-    Stoped = 2,   // braking
-    Stop = 3,     // at rest on the result, waiting to close
+    Stoped = 2,  // braking
+    Stop = 3,    // at rest on the result, waiting to close
 };
 
 // Where a wheel at rest at `angle` degrees stops: the angle put into [0, 360) with a remainder
@@ -46,9 +46,9 @@ public:
 
     static SpinWeelManager* instance;
 
-    Ref<UIButton> StartButton;  // hidden while spinning
-    Ref<UIButton> StopButton;   // shown while spinning
-    GuiTexture StopPressed;     // the stop button's look once braking has begun
+    Ref<UIButton> StartButton;        // hidden while spinning
+    Ref<UIButton> StopButton;         // shown while spinning
+    GuiTexture StopPressed;           // the stop button's look once braking has begun
     std::vector<int32_t> coinsCount;  // coins paid by each segment, index 0..19
     float angleVelocity = 0;          // degrees per second
     float angleAcceleration = 0;      // degrees per second squared
@@ -56,8 +56,8 @@ public:
     float maxVelocity = 0;            // degrees per second
     double prevTime = 0;              // game time of the previous motion step
     ActionState actionState = ActionState::Start;
-    float factor = 1;  // braking stage: multiplies the acceleration
-    double time = 0;   // game time of the last motion step
+    float factor = 1;                     // braking stage: multiplies the acceleration
+    double time = 0;                      // game time of the last motion step
     Ref<UIDrawTexture> texture_wheel;     // the face; the centre of its rectangle is the pivot
     Ref<UIDrawTexture> texture_wheel_bg;  // drawn over the face, not turned
     Ref<UIDrawTexture> texture_pin;       // not turned

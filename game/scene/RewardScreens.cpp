@@ -32,8 +32,8 @@
 #include "game/progression/WheelEntry.h"
 #include "game/scene/TableLayout.h"
 #include "game/screen/ScreenBuilder.h"
-#include "game/screen/UIButton.h"
 #include "game/screen/UIBase.h"
+#include "game/screen/UIButton.h"
 #include "game/screen/UIDrawTexture.h"
 #include "game/screen/UIHideOnPress.h"
 #include "game/screen/UILabel.h"
@@ -68,8 +68,8 @@ std::string Say(std::string_view key) {
 }
 
 // The values drawn on the wheel's face, segment by segment counter-clockwise from the top.
-constexpr std::array<int32_t, SpinWeelManager::kSegments> kWheelValues = {5, 10, 5, 15, 5, 20, 10, 5, 50, 5,
-                                                                          10, 5, 15, 5, 25, 10, 5, 100, 5, 10};
+constexpr std::array<int32_t, SpinWeelManager::kSegments> kWheelValues = {5,  10, 5,  15, 5,  20, 10, 5,   50, 5,
+                                                                          10, 5,  15, 5,  25, 10, 5,  100, 5,  10};
 
 // ---- Helpers ------------------------------------------------------------------------------
 
@@ -82,7 +82,9 @@ constexpr float kWheelZ = 20.0f;  // the wheel's screen, 20-21.9
 constexpr float kOfferZ = 12.0f;  // the offer, 12-12.9
 
 // The layout's scale on this screen, for elements that keep their own scale (the pop-ups' tag).
-float ScreenScale(const Scene& scene) { return LayoutWidth(ScreenPixels(scene), kReferenceLayout) / kReferenceLayout.x; }
+float ScreenScale(const Scene& scene) {
+    return LayoutWidth(ScreenPixels(scene), kReferenceLayout) / kReferenceLayout.x;
+}
 
 // An element placed by its top-left corner in reference GUI pixels whatever it hangs from: a
 // group at any anchor, or another element's object.
@@ -119,12 +121,12 @@ UIButton& ButtonInside(ScreenBuilder& b, const std::string& name, GameObject& pa
 // scale the game gives it: a glow that grows, rays that turn).
 UIPivotTexture& PivotPicture(ScreenBuilder& b, const std::string& name, GameObject& group, float anchorY,
                              glm::vec2 centre, float size, float z, const std::string& picture) {
-    UIPivotTexture& e = b.Element<UIPivotTexture>(name, group, anchorY, centre - glm::vec2(size * 0.5f), z,
-                                                  [&](UIPivotTexture& p) {
-                                                      p.rectIdentification = RectIdentification::Manual;
-                                                      p.UI_Data->ManualSize = glm::vec2(size * ScreenScale(b.scene));
-                                                      p.UI_Data->Image = b.Picture(picture);
-                                                  });
+    UIPivotTexture& e =
+        b.Element<UIPivotTexture>(name, group, anchorY, centre - glm::vec2(size * 0.5f), z, [&](UIPivotTexture& p) {
+            p.rectIdentification = RectIdentification::Manual;
+            p.UI_Data->ManualSize = glm::vec2(size * ScreenScale(b.scene));
+            p.UI_Data->Image = b.Picture(picture);
+        });
     e.gameObject().tag = kInfoPopupsTag;
     return e;
 }
@@ -170,12 +172,12 @@ ObjectRef Announcement(ScreenBuilder& b, GameObject& panel, const Lane& lane) {
     // shift (made when a banner is first shown) leaves the home where the manager recorded it.
     GameObject& home = b.scene.CreateObject(std::string(lane.name) + "Home", &panel);
     home.transform().SetPosition({lane.home.x, -lane.home.y, kAnnouncementZ});
-    UIRetainedPicture& banner = Inside<UIRetainedPicture>(b, lane.name, home, lane.home, kAnnouncementZ,
-                                                          [&](UIRetainedPicture& p) {
-                                                              p.rectIdentification = RectIdentification::Manual;
-                                                              p.UI_Data->ManualSize = kBannerSize;
-                                                              p.UI_Data->Image = b.Picture(lane.picture);
-                                                          });
+    UIRetainedPicture& banner =
+        Inside<UIRetainedPicture>(b, lane.name, home, lane.home, kAnnouncementZ, [&](UIRetainedPicture& p) {
+            p.rectIdentification = RectIdentification::Manual;
+            p.UI_Data->ManualSize = kBannerSize;
+            p.UI_Data->Image = b.Picture(lane.picture);
+        });
     GameObject& o = banner.gameObject();
     o.AddComponentWith<Image>([&](Image& i) {
         i.picture = lane.picture;
@@ -243,7 +245,8 @@ void BuildWheel(ScreenBuilder& b, GameObject& managers, const RewardScreensOptio
     const glm::vec2 face{480.0f, 480.0f};
     UIDrawTexture& faceElement =
         b.Stretched("WheelFace", panel, a, centre - face * 0.5f, face, kWheelZ + 0.7f, "wheel_face");
-    UIDrawTexture& rimElement = b.Stretched("WheelRim", panel, a, centre - face * 0.5f, face, kWheelZ + 0.6f, "wheel_rim");
+    UIDrawTexture& rimElement =
+        b.Stretched("WheelRim", panel, a, centre - face * 0.5f, face, kWheelZ + 0.6f, "wheel_rim");
     // The pin's point reaches over the rim's lamps to the face's edge.
     UIDrawTexture& pin = b.Stretched("WheelPin", panel, a, {280, 190}, {80, 110}, kWheelZ + 0.5f, "wheel_pin");
 
@@ -256,7 +259,8 @@ void BuildWheel(ScreenBuilder& b, GameObject& managers, const RewardScreensOptio
     result.gameObject().SetActive(false);
 
     const glm::vec2 buttonAt{190, 886}, buttonSize{260, 110};
-    UIButton& start = ButtonInside(b, "WheelStartButton", panel, buttonAt, kWheelZ + 0.2f, buttonSize, "wheel_btn_spin");
+    UIButton& start =
+        ButtonInside(b, "WheelStartButton", panel, buttonAt, kWheelZ + 0.2f, buttonSize, "wheel_btn_spin");
     start.gameObject().AddComponentWith<WeelButton>([](WeelButton& w) { w.init = WeelButton::Init::Start; });
     UIButton& stop = ButtonInside(b, "WheelStopButton", panel, buttonAt, kWheelZ + 0.2f, buttonSize, "wheel_btn_stop");
     stop.gameObject().AddComponentWith<WeelButton>([](WeelButton& w) { w.init = WeelButton::Init::Stop; });
@@ -280,8 +284,8 @@ void BuildWheel(ScreenBuilder& b, GameObject& managers, const RewardScreensOptio
 
     // Before a spin the screen may be left again: the close button rides on the start button,
     // which spinning hides.
-    UIButton& close = ButtonInside(b, "WheelCloseButton", start.gameObject(), {548, 116}, kWheelZ + 0.1f, {80, 80},
-                                   "btn_close");
+    UIButton& close =
+        ButtonInside(b, "WheelCloseButton", start.gameObject(), {548, 116}, kWheelZ + 0.1f, {80, 80}, "btn_close");
     BindPress(close.gameObject(), managerObject.Ref(), "CloseWeel");
     panel.SetActive(false);
 }
@@ -313,13 +317,12 @@ WheelEntryButtons BuildEntry(ScreenBuilder& b, GameObject& left, DailyRewardScri
     });
 
     UIDrawTexture& badge = PictureInside(b, "SpinBadge", left, badgeAt, kEntryZ - 0.2f, badgeSize, "badge_free_spin");
-    UIRetainedText& count = Inside<UIRetainedText>(b, "SpinBadgeCount", badge.gameObject(), badgeAt, kEntryZ - 0.3f,
-                                                   [&](UIRetainedText& l) {
-                                                       l.rectIdentification = RectIdentification::Manual;
-                                                       l.UI_Data->ManualSize = badgeSize;
-                                                       l.UI_Data->Style =
-                                                           ScreenBuilder::FitStyle(32, TextAnchor::MiddleCenter);
-                                                   });
+    UIRetainedText& count = Inside<UIRetainedText>(
+        b, "SpinBadgeCount", badge.gameObject(), badgeAt, kEntryZ - 0.3f, [&](UIRetainedText& l) {
+            l.rectIdentification = RectIdentification::Manual;
+            l.UI_Data->ManualSize = badgeSize;
+            l.UI_Data->Style = ScreenBuilder::FitStyle(32, TextAnchor::MiddleCenter);
+        });
     count.gameObject().AddComponentWith<Text>([](Text& t) { t.raycastTarget = false; });
 
     daily.wheel = wheelButton.Ref();

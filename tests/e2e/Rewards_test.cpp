@@ -49,15 +49,24 @@ class WheelE2E : public ::testing::TestWithParam<int> {};
 // 11.57 s: 2.4 s of spinning (1.44 s up to 360 degrees a second) and 7.17 s of braking.
 TEST_P(WheelE2E, PressingTheWheelsButtonsPaysTheRulesSegment) {
     TempDir dir;
-    const std::string script = "at 1 press WheelEntryButton\n"
-                               "at 2 press WheelStartButton\n"
-                               "at 4.4 press WheelStopButton\n"
-                               "at 6 dump " + (dir / "braking.json").string() + "\n"
-                               "at 11.56 dump " + (dir / "before.json").string() + "\n"
-                               "at 11.57 dump " + (dir / "paid.json").string() + "\n"
-                               "at 15 dump " + (dir / "closed.json").string() + "\n";
-    auto run = RunHeadless(dir.path(), script,
-                           {"--seconds", "15.5", "--fps", std::to_string(GetParam()), "--clock", "2026-12-24T10:00:00"});
+    const std::string script =
+        "at 1 press WheelEntryButton\n"
+        "at 2 press WheelStartButton\n"
+        "at 4.4 press WheelStopButton\n"
+        "at 6 dump " +
+        (dir / "braking.json").string() +
+        "\n"
+        "at 11.56 dump " +
+        (dir / "before.json").string() +
+        "\n"
+        "at 11.57 dump " +
+        (dir / "paid.json").string() +
+        "\n"
+        "at 15 dump " +
+        (dir / "closed.json").string() + "\n";
+    auto run =
+        RunHeadless(dir.path(), script,
+                    {"--seconds", "15.5", "--fps", std::to_string(GetParam()), "--clock", "2026-12-24T10:00:00"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
 
     const auto braking = Dump(dir, "braking.json");
@@ -87,14 +96,20 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, WheelE2E, ::testing::Values(30, 60, 240),
 TEST(RewardsE2E, ASpinIsBoughtForTwentyCoins) {
     TempDir dir;
     // The daily spin is spent first, so the entry's place offers to buy one.
-    const std::string script = "at 1 press WheelEntryButton\n"
-                               "at 1.5 press WheelStartButton\n"
-                               "at 2 press WheelStopButton\n"
-                               "at 13 press GetSpinButton\n"
-                               "at 13.5 dump " + (dir / "offer.json").string() + "\n"
-                               "at 13.98 dump " + (dir / "before.json").string() + "\n"
-                               "at 14 press GetASpinBuyButton\n"
-                               "at 14 dump " + (dir / "bought.json").string() + "\n";
+    const std::string script =
+        "at 1 press WheelEntryButton\n"
+        "at 1.5 press WheelStartButton\n"
+        "at 2 press WheelStopButton\n"
+        "at 13 press GetSpinButton\n"
+        "at 13.5 dump " +
+        (dir / "offer.json").string() +
+        "\n"
+        "at 13.98 dump " +
+        (dir / "before.json").string() +
+        "\n"
+        "at 14 press GetASpinBuyButton\n"
+        "at 14 dump " +
+        (dir / "bought.json").string() + "\n";
     auto run = RunHeadless(dir.path(), script, {"--seconds", "14.5", "--clock", "2026-12-24T10:00:00"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     const auto offer = Dump(dir, "offer.json");

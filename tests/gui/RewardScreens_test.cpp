@@ -199,8 +199,7 @@ TEST_P(RewardShots, TheIntroZoomsOntoTheFlashingMarquee) {
     EXPECT_TRUE(app->scene().Find("CentralUIPanel"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RewardShots, ::testing::Values(glm::ivec2{640, 1136}, glm::ivec2{1280, 720}),
-                         SizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, RewardShots, ::testing::Values(glm::ivec2{640, 1136}, glm::ivec2{1280, 720}), SizeName);
 
 }  // namespace
 }  // namespace bt::test

@@ -29,8 +29,8 @@ struct DayCase {
     const char* saved;  // "" for a first start
     const char* now;
     int spinsGranted;
-    int dayNumber;                 // stored afterwards
-    bool savedBecomesNow;          // the stored date is rewritten to now
+    int dayNumber;         // stored afterwards
+    bool savedBecomesNow;  // the stored date is rewritten to now
 };
 
 constexpr int kDayBefore = 3;    // the stored day count before the start
@@ -120,8 +120,9 @@ TEST_F(DailyUnreadable, ATextThatIsNoDateStartsAgainTomorrow) {
     EXPECT_EQ(s.GetInt(SharedPreferences::allowedSpins), 0);
     EXPECT_EQ(s.GetString(SharedPreferences::dailyLoginSavedDate), "2026-12-24T10:00:00");
     EXPECT_EQ(s.GetInt(SharedPreferences::dailyLoginDayNumber), 1);
-    EXPECT_TRUE(app->log.Contains("dailyLoginSavedDate \"last Tuesday\" is not a date; the daily spin starts again "
-                                  "tomorrow"));
+    EXPECT_TRUE(
+        app->log.Contains("dailyLoginSavedDate \"last Tuesday\" is not a date; the daily spin starts again "
+                          "tomorrow"));
 
     app->clock.SetDevice(*LocalDateTime::ParseIso("2026-12-25T09:00:00"));
     app->LoadSceneNow("Daily");

@@ -121,7 +121,7 @@ TEST_F(RisingAnnouncements, APrizeShowsNothingAndLeavesTheCounter) {
 TEST_F(RisingAnnouncements, EachKindRisesFromItsOwnHomeAndReturnsThere) {
     const game::ViewTargetObject& v = info->viewTargetObject;
     const std::pair<ViewText, ObjectRef> kinds[] = {
-        {ViewText::Coin, v.Coin},       {ViewText::BonusCoin, v.BonusCoin}, {ViewText::CoinsWall, v.CoinsWall},
+        {ViewText::Coin, v.Coin},          {ViewText::BonusCoin, v.BonusCoin},   {ViewText::CoinsWall, v.CoinsWall},
         {ViewText::CoinsShower, v.Shower}, {ViewText::GiantCoins, v.GiantCoins}, {ViewText::Gift, v.Gift},
         {ViewText::BonusXP, v.BonusXP}};
     std::vector<glm::vec3> homes;

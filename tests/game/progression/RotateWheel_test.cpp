@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
 

@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A long frame while braking could leave these; they are put into [0, 360) first.
                       SnapCase{"SlightlyNegative", -5.0f, 360.0f, 0},
                       SnapCase{"NegativeHalfSegment", -10.0f, 342.0f, 19},
-                      SnapCase{"NegativeSegments", -30.0f, 324.0f, 18},
-                      SnapCase{"NegativeTurns", -725.0f, 360.0f, 0},
+                      SnapCase{"NegativeSegments", -30.0f, 324.0f, 18}, SnapCase{"NegativeTurns", -725.0f, 360.0f, 0},
                       SnapCase{"SeveralTurns", 747.0f, 36.0f, 2}, SnapCase{"NotANumber", NAN, 0.0f, 0}),
     [](const ::testing::TestParamInfo<SnapCase>& info) { return std::string(info.param.name); });
 
@@ -64,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
 // down to 10, at 15.3 down to 5 and at 12.6 to rest.
 double RulesAngle(double spinning) {
     const double toTop = 360.0 / 250.0;
-    const double up = spinning < toTop ? 0.5 * 250.0 * spinning * spinning
-                                       : 0.5 * 250.0 * toTop * toTop + 360.0 * (spinning - toTop);
+    const double up =
+        spinning < toTop ? 0.5 * 250.0 * spinning * spinning : 0.5 * 250.0 * toTop * toTop + 360.0 * (spinning - toTop);
     const double v = std::min(360.0, 250.0 * spinning);
     auto brake = [](double from, double to, double a) { return from > to ? (from * from - to * to) / (2 * a) : 0.0; };
     double down = 0;
