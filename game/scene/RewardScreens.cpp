@@ -150,22 +150,24 @@ void Card(ScreenBuilder& b, GameObject& panel, const std::string& prefix, float 
 
 // ---- Announcements ------------------------------------------------------------------------
 
-// Each kind rises on its own lane, so banners shown together stay readable: two columns, the
-// plain coins' run low on the right (clear of the bell), the bonus kinds stepped up the columns.
+// Each kind rises on its own lane, so banners shown together stay readable: two columns whose
+// lettering stays clear of the side panels' buttons (only the ribbons' ends pass under them), the
+// plain coins' run low on the right above the bell, the bonus kinds in rows above and beside it.
 struct Lane {
     const char* name;  // what the close looks the home up by
     const char* picture;
     glm::vec2 home;  // top-left, reference GUI pixels
 };
-constexpr glm::vec2 kBannerSize{300.0f, 100.0f};
-constexpr Lane kCoinLane{"CoinSource", "banner_coin", {330, 850}};
-constexpr Lane kBonusCoinLane{"BonusCoinSource", "banner_bonuscoin", {10, 960}};
-constexpr Lane kShowerLane{"CoinShower", "banner_shower", {10, 850}};
-constexpr Lane kWallLane{"CoinWall", "banner_walls", {330, 740}};
-constexpr Lane kGiftLane{"CoinGift", "banner_gift", {10, 740}};
-constexpr Lane kGiantLane{"CoinGiant", "banner_giant", {330, 630}};
-constexpr Lane kXpLane{"BonusXP", "banner_xp", {10, 630}};
-constexpr Lane kPrizeLane{"CoinPrize", "banner_prize", {330, 520}};
+constexpr glm::vec2 kBannerSize{250.0f, 83.33f};
+constexpr float kLeftColumn = 70.0f, kRightColumn = 320.0f;
+constexpr Lane kCoinLane{"CoinSource", "banner_coin", {kRightColumn, 860}};
+constexpr Lane kBonusCoinLane{"BonusCoinSource", "banner_bonuscoin", {kLeftColumn, 860}};
+constexpr Lane kWallLane{"CoinWall", "banner_walls", {kRightColumn, 760}};
+constexpr Lane kShowerLane{"CoinShower", "banner_shower", {kLeftColumn, 760}};
+constexpr Lane kGiantLane{"CoinGiant", "banner_giant", {kRightColumn, 660}};
+constexpr Lane kGiftLane{"CoinGift", "banner_gift", {kLeftColumn, 660}};
+constexpr Lane kPrizeLane{"CoinPrize", "banner_prize", {kRightColumn, 560}};
+constexpr Lane kXpLane{"BonusXP", "banner_xp", {kLeftColumn, 560}};
 
 ObjectRef Announcement(ScreenBuilder& b, GameObject& panel, const Lane& lane) {
     // The lane's anchor holds the home; the banner sits at its origin, so the start-time aspect

@@ -50,6 +50,7 @@ class WheelE2E : public ::testing::TestWithParam<int> {};
 TEST_P(WheelE2E, PressingTheWheelsButtonsPaysTheRulesSegment) {
     TempDir dir;
     const std::string script =
+        "at 0.5 press PlayButton\n"
         "at 1 press WheelEntryButton\n"
         "at 2 press WheelStartButton\n"
         "at 4.4 press WheelStopButton\n"
@@ -97,6 +98,7 @@ TEST(RewardsE2E, ASpinIsBoughtForTwentyCoins) {
     TempDir dir;
     // The daily spin is spent first, so the entry's place offers to buy one.
     const std::string script =
+        "at 0.5 press PlayButton\n"
         "at 1 press WheelEntryButton\n"
         "at 1.5 press WheelStartButton\n"
         "at 2 press WheelStopButton\n"

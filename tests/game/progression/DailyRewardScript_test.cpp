@@ -233,8 +233,7 @@ TEST_P(BuyASpin, CostsTwentyCoinsOrSendsToTheShop) {
     EXPECT_EQ(t.Purse(), GetParam().purseAfter);
     EXPECT_EQ(settings().GetInt(SharedPreferences::allowedSpins), GetParam().spinsAfter);
     EXPECT_FALSE(Shown("GetASpinPanel"));
-    // No coin shop in this scene yet: the short purse is reported instead of showing one.
-    EXPECT_EQ(t.Logged("coinShop is not assigned!"), GetParam().spinsAfter == 0 ? 1 : 0);
+    EXPECT_EQ(Shown("CoinsShop"), GetParam().spinsAfter == 0) << "a short purse goes to the coin shop";
 }
 
 INSTANTIATE_TEST_SUITE_P(Purses, BuyASpin,
@@ -242,13 +241,12 @@ INSTANTIATE_TEST_SUITE_P(Purses, BuyASpin,
                                            BuyCase{"Nineteen", 19, 19, 0}, BuyCase{"Empty", 0, 0, 0}),
                          [](const ::testing::TestParamInfo<BuyCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SpinsOnTheTable, AShortPurseOpensTheCoinShop) {
-    GameObject& shop = t.app().scene().CreateObject("CoinsShop");
-    shop.SetActive(false);
-    daily->coinShop = shop.Ref();
+TEST_F(SpinsOnTheTable, WithoutACoinShopAShortPurseIsReported) {
+    daily->coinShop = {};
     t.SetPurse(5);
     daily->GetASpingBtns(1);
-    EXPECT_TRUE(shop.ActiveSelf());
+    EXPECT_EQ(t.Logged("coinShop is not assigned!"), 1);
+    EXPECT_EQ(settings().GetInt(SharedPreferences::allowedSpins), 1);
 }
 
 TEST_F(SpinsOnTheTable, AnUnknownOfferButtonIsReported) {
