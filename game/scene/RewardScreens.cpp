@@ -2,13 +2,12 @@
 // with the shared screen builder so they share the table's fonts, frames and buttons: groups
 // anchored at the top or the middle of the UI camera's view, elements placed by their top-left
 // corner. The machine's lamps and marquee are table parts, in world units.
-// Sections: shown texts; helpers; announcements; level-up; wheel; entry and offer; machine.
+// Sections: helpers; announcements; level-up; wheel; entry and offer; machine.
 #include "game/scene/RewardScreens.h"
 
 #include <array>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
@@ -45,27 +44,6 @@
 
 namespace bt::game {
 namespace {
-
-// ---- Shown texts --------------------------------------------------------------------------
-
-// Each text these screens show, by its key in the text table, with its English.
-struct ShownText {
-    std::string_view key;
-    std::string_view english;
-};
-constexpr ShownText kShownTexts[] = {
-    {"Wheel.Title", "SPIN THE WHEEL"},
-    {"Wheel.GetSpinTitle", "GET A SPIN"},
-    {"Wheel.GetSpinBody", "One more spin for 20 coins?"},
-    {"Wheel.Buy", "BUY"},
-    {"Wheel.Close", "CLOSE"},
-};
-
-std::string Say(std::string_view key) {
-    for (const ShownText& t : kShownTexts)
-        if (t.key == key) return std::string(t.english);
-    return std::string(key);
-}
 
 // The values drawn on the wheel's face, segment by segment counter-clockwise from the top.
 constexpr std::array<int32_t, SpinWeelManager::kSegments> kWheelValues = {5,  10, 5,  15, 5,  20, 10, 5,   50, 5,
@@ -238,7 +216,7 @@ void BuildWheel(ScreenBuilder& b, GameObject& managers, const RewardScreensOptio
     panel.AddComponent<SpinWheelView>();
     out.wheelPanel = panel.Ref();
     b.Backdrop("SpinWheelBackdrop", panel, kWheelZ + 1.9f, 0.7f);
-    Card(b, panel, "SpinWheel", a, {20, 140}, {600, 880}, kWheelZ + 1.0f, Say("Wheel.Title"), "panel_wood");
+    Card(b, panel, "SpinWheel", a, {20, 140}, {600, 880}, kWheelZ + 1.0f, b.Tr("Wheel.Title"), "panel_wood");
 
     const glm::vec2 centre{320.0f, 520.0f};
     PivotPicture(b, "WheelRays", panel, a, centre, 600.0f, kWheelZ + 0.9f, "wheel_rays")
@@ -340,9 +318,9 @@ void BuildOffer(ScreenBuilder& b, DailyRewardScript& daily, RewardScreens& out) 
     out.offerPanel = panel.Ref();
     GameObject& backdrop = b.Backdrop("GetASpinBackdrop", panel, kOfferZ + 0.9f);
     backdrop.AddComponentWith<UIHideOnPress>([&](UIHideOnPress& h) { h.Target = panel.Ref(); });
-    Card(b, panel, "GetASpin", a, {60, 340}, {520, 470}, kOfferZ, Say("Wheel.GetSpinTitle"), "popup_frame");
+    Card(b, panel, "GetASpin", a, {60, 340}, {520, 470}, kOfferZ, b.Tr("Wheel.GetSpinTitle"), "popup_frame");
     b.Stretched("GetASpinPicture", panel, a, {250, 400}, {140, 140}, kOfferZ + 0.5f, "rbtn_wheel");
-    b.Caption("GetASpinBody", panel, a, {90, 556}, {460, 110}, kOfferZ + 0.3f, Say("Wheel.GetSpinBody"),
+    b.Caption("GetASpinBody", panel, a, {90, 556}, {460, 110}, kOfferZ + 0.3f, b.Tr("Wheel.GetSpinBody"),
               ScreenBuilder::FitStyle(32, TextAnchor::MiddleCenter, true));
     auto button = [&](const std::string& name, glm::vec2 at, const std::string& picture, const std::string& text,
                       int id) {
@@ -352,8 +330,8 @@ void BuildOffer(ScreenBuilder& b, DailyRewardScript& daily, RewardScreens& out) 
             g.id = id;
         });
     };
-    button("GetASpinBuyButton", {100, 700}, "btn_green_medium", Say("Wheel.Buy"), 1);
-    button("GetASpinCloseButton", {340, 700}, "btn_red_medium", Say("Wheel.Close"), 2);
+    button("GetASpinBuyButton", {100, 700}, "btn_green_medium", b.Tr("Wheel.Buy"), 1);
+    button("GetASpinCloseButton", {340, 700}, "btn_red_medium", b.Tr("Wheel.Close"), 2);
     panel.SetActive(false);
     daily.GetASpin = panel.Ref();
 }
