@@ -1,4 +1,4 @@
-// One sequence that starts itself again after each turn; hiding the object ends it.
+// One turn after each wait, for as long as the object is shown; hiding the object ends it.
 #include "game/progression/RotateWheel.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -6,10 +6,11 @@
 namespace bt::game {
 
 Task rotateWheel::Spin() {
-    co_await WaitSeconds{kStep};
-    Transform& t = transform();
-    t.localRotation = t.localRotation * glm::angleAxis(glm::radians(kTurn), glm::vec3(0.0f, 0.0f, 1.0f));
-    StartCoroutine(Spin());
+    for (;;) {
+        co_await WaitSeconds{kStep};
+        Transform& t = transform();
+        t.localRotation = t.localRotation * glm::angleAxis(glm::radians(kTurn), glm::vec3(0.0f, 0.0f, 1.0f));
+    }
 }
 
 }  // namespace bt::game
