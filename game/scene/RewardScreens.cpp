@@ -51,10 +51,11 @@ constexpr std::array<int32_t, SpinWeelManager::kSegments> kWheelValues = {5,  10
 
 // ---- Helpers ------------------------------------------------------------------------------
 
-// Depths: over the HUD (28-30), under the play panels' buttons (27) as far as the banners go, and
-// under every screen opened from the menus; within a screen, back to front.
+// Depths: over the HUD (28-30) and the play panels' buttons (27), under every screen opened from
+// the menus; within a screen, back to front. A rising banner passes over a side button for a
+// moment rather than losing its first letters under it (pictures take no presses).
 constexpr float kEntryZ = 27.0f;         // beside the play panels' buttons
-constexpr float kAnnouncementZ = 27.5f;  // rising banners: over the HUD, under the side buttons
+constexpr float kAnnouncementZ = 26.5f;  // rising banners
 constexpr float kLevelUpZ = 25.0f;
 constexpr float kWheelZ = 20.0f;  // the wheel's screen, 20-21.9
 constexpr float kOfferZ = 12.0f;  // the offer, 12-12.9

@@ -12,7 +12,9 @@
 //   "GetASpinPanel"     the offer (hidden): "GetASpinBuyButton", "GetASpinCloseButton"
 //   "WheelEntryButton"  on the left panel, shown while spins are held, with "SpinBadge" (its
 //                       count on "SpinBadgeCount"); "GetSpinButton" takes its place with none
-//   "MachineIntro"      the intro (CoinMachineAnimScript); "BoardLights" the lamps on the glass
+//   "MachineIntro"      the intro (CoinMachineAnimScript): startAnim, or the UI events "startAnim" and
+//                       "startAnimDelayed"; it flashes "MarqueeLeft" and "MarqueeRight" on the
+//                       back wall's "Marquee"; "BoardLights" the blinking lamps on the front glass
 #pragma once
 
 #include <vector>
