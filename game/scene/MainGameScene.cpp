@@ -446,6 +446,7 @@ void BuildMainGameScene(App& app, Scene& scene) {
     menus.prizeCollectPanel = prizeCollect;
     menus.shopAlert = screens.shopAlert;
     menus.shopAlertButtons = screens.shopAlertButtons;
+    menus.intro = rewards.intro;
     const MenuScreens menuScreens = BuildMenuScreens(scene, menus);
     BuildWheelEntry(scene, rewards, menuScreens.leftPanel, menuScreens.coinsShop);
 }

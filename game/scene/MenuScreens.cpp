@@ -89,15 +89,17 @@ void Card(ScreenBuilder& b, GameObject& panel, const std::string& prefix, float 
 
 // ---- Start screen and offer -----------------------------------------------------------------
 
-GameObject& BuildStartPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& salePanel) {
+GameObject& BuildStartPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& salePanel, ObjectRef intro) {
     GameObject& start = PanelRoot(b, "StartUIPanel", kAnchorTop, true);
     // A light dim only: the running table stays in view, and taps on it still drop coins.
     b.Backdrop("StartDim", start, kStartZ + kBackZ, 0.35f, /*takesPresses=*/false);
     b.Plate("StartLogo", start, kAnchorTop, {40, 96}, kStartZ + kArtZ, "start_logo");
     b.Caption("StartTagline", start, kAnchorTop, {40, 404}, {560, 64}, kStartZ + kTextZ, b.Tr("Start.Tagline"),
               ScreenBuilder::FitStyle(28, TextAnchor::MiddleCenter, true));
-    b.BoundButton("PlayButton", start, kAnchorTop, {180, 900}, kStartZ + kButtonZ, "btn_green_large",
-                  b.Tr("Start.Play"), switcher, "StartUIPanelButton", 44);
+    UIButton& play = b.BoundButton("PlayButton", start, kAnchorTop, {180, 900}, kStartZ + kButtonZ, "btn_green_large",
+                                   b.Tr("Start.Play"), switcher, "StartUIPanelButton", 44);
+    // After the play panels are up, the machine shows itself off once.
+    if (intro) BindPress(play.gameObject(), intro, "startAnim");
     // The welcome offer opens from its own badge.
     UIButton& offer = b.Element<UIButton>(
         "OfferButton", start, kAnchorTop, {452, 716}, kStartZ + kButtonZ,
@@ -465,7 +467,7 @@ MenuScreens BuildMenuScreens(Scene& scene, const MenuScreensOptions& options) {
         if (UIPressRelay* r = relay.Get()) r->Target = switcher;
 
     GameObject& sale = BuildSalePanel(b, switcher);
-    GameObject& start = BuildStartPanel(b, switcher, sale);
+    GameObject& start = BuildStartPanel(b, switcher, sale, options.intro);
     GameObject& left = BuildLeftPanel(b, switcher);
     ObjectRef rateButton;
     GameObject& right = BuildRightPanel(b, switcher, switcher, rateButton);

@@ -24,6 +24,7 @@ struct MenuScreensOptions {
     ObjectRef prizeCollectPanel;                      // "PrizeCollectPanel"
     ObjectRef shopAlert;                              // "ShopAlertPanel"
     std::vector<Ref<UIPressRelay>> shopAlertButtons;  // get the switcher as their target
+    ObjectRef intro;                                  // "MachineIntro": starting the game plays it
 };
 
 struct MenuScreens {

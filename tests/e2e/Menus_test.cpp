@@ -36,16 +36,18 @@ TEST(Screens, ANewPlayerPressesThroughEveryScreenAndBack) {
     TempDir dir;
     const std::vector<Step> steps = {
         {0.5, nullptr, {"StartUIPanel"}, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel", "CoinsShop"}, "Playing"},
-        {1, "PlayButton", {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"}, {"StartUIPanel"}, "Playing"},
-        {2, "CoinsShopButton", {"CoinsShop"}, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"}, "ViewMenu"},
-        {3, "BackButton", {"CentralUIPanel", "RightUIPanel"}, {"CoinsShop"}, "Playing"},
-        {4, "PrizeButton", {"PrizePanel", "Prize_UIController", "PrizeDownPanel", "CentralUIPanel"}, {}, "ViewMenu"},
-        {5, "HelpButton", {"PrizePanel", "Help"}, {}, "ViewMenu"},
-        {6, "CloseHelp", {"PrizePanel"}, {"Help"}, "ViewMenu"},
-        {7, "BackButton", {"CentralUIPanel"}, {"PrizePanel", "Prize_UIController", "PrizeDownPanel"}, "Playing"},
-        {8, "SpetialButton", {"MenuPanel", "CentralUIPanel"}, {}, "ViewMenu"},
-        {9, "5.Notification", {"MenuPanel"}, {}, "ViewMenu"},
-        {10, "BackButton", {"CentralUIPanel"}, {"MenuPanel"}, "Playing"},
+        // The machine's intro hides the HUD for a few seconds after the start.
+        {1, "PlayButton", {"LeftUIPanel", "RightUIPanel"}, {"StartUIPanel", "CentralUIPanel"}, "Playing"},
+        {5, nullptr, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"}, {"StartUIPanel"}, "Playing"},
+        {6, "CoinsShopButton", {"CoinsShop"}, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"}, "ViewMenu"},
+        {7, "BackButton", {"CentralUIPanel", "RightUIPanel"}, {"CoinsShop"}, "Playing"},
+        {8, "PrizeButton", {"PrizePanel", "Prize_UIController", "PrizeDownPanel", "CentralUIPanel"}, {}, "ViewMenu"},
+        {9, "HelpButton", {"PrizePanel", "Help"}, {}, "ViewMenu"},
+        {10, "CloseHelp", {"PrizePanel"}, {"Help"}, "ViewMenu"},
+        {11, "BackButton", {"CentralUIPanel"}, {"PrizePanel", "Prize_UIController", "PrizeDownPanel"}, "Playing"},
+        {12, "SpetialButton", {"MenuPanel", "CentralUIPanel"}, {}, "ViewMenu"},
+        {13, "5.Notification", {"MenuPanel"}, {}, "ViewMenu"},
+        {14, "BackButton", {"CentralUIPanel"}, {"MenuPanel"}, "Playing"},
     };
     std::string script;
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -53,7 +55,7 @@ TEST(Screens, ANewPlayerPressesThroughEveryScreenAndBack) {
         script +=
             "at " + std::to_string(steps[i].at + 0.2) + " dump " + (dir / ("step" + std::to_string(i))).string() + "\n";
     }
-    auto run = RunHeadless(dir.path(), script, {"--seconds", "11"});
+    auto run = RunHeadless(dir.path(), script, {"--seconds", "15"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(std::string("after ") + (steps[i].press ? steps[i].press : "the start"));
@@ -68,7 +70,7 @@ TEST(Screens, ANewPlayerPressesThroughEveryScreenAndBack) {
             EXPECT_EQ(dump["purse"], 200) << "the start purse";
             EXPECT_EQ(dump["settings"]["OnceOnly"], "true");
         }
-        if (i == 9) {
+        if (i == 10) {
             EXPECT_FALSE(Active(dump, "5.Notification"));
             EXPECT_TRUE(Active(dump, "5.Notification0")) << "the switch shows off";
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/App.h"
+#include "game/menus/ButtonActionsScript.h"
 #include "game/startup/Game.h"
 #include "support/GuiFixture.h"
 #include "support/TestSupport.h"
@@ -25,7 +26,9 @@ TEST_P(FreshTableShot, FeltPlateAndCoinsWhereTheCameraSeesThem) {
     app.LoadSceneNow(game::kFirstScene);
     for (uint64_t f = 1; f <= 12; ++f) app.FixedFrame(f, 60);
     ASSERT_EQ(app.SceneName(), game::kMainScene);
-    app.QueuePress("PlayButton");  // past the start screen, whose dim would hide the felt's colour
+    // Past the start screen, whose dim would hide the felt's colour (and without the intro that
+    // the button plays, which swings the camera).
+    app.scene().FindObjectOfType<game::ButtonActionsScript>()->StartUIPanelButton();
     for (uint64_t f = 13; f <= 15; ++f) app.FixedFrame(f, 60);
 
     window().Render(app);

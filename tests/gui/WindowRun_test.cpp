@@ -26,7 +26,7 @@ TEST(WindowRun, AScriptPressesButtonsAndDumpsTheState) {
     const auto dump = nlohmann::json::parse(ReadFile(dir / "dump.json"));
     EXPECT_EQ(dump["purse"], 200) << "the start screen's button was pressed in the window";
     const auto& shown = dump["shown"];
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "CentralUIPanel"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "LeftUIPanel"), shown.end());
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "StartUIPanel"), shown.end());
 }
 
