@@ -12,7 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/window/DesktopWindow.h"
-#include "engine/render/gl/SampleScene.h"
+#include "game/content/TableMaterials.h"
+#include "support/SampleTable.h"
 
 namespace {
 
@@ -29,14 +30,15 @@ void BM_RenderSampleTable(benchmark::State& state) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
+    window->SetMaterials(bt::game::TableMaterials());
     bt::Clock clock;
     bt::Scene scene(clock, log);
-    bt::gl::SampleTableOptions table;
+    bt::test::SampleTableOptions table;
     table.coins = static_cast<int>(state.range(0));
-    bt::gl::BuildSampleTable(scene, table);
+    bt::test::BuildSampleTable(scene, table);
     const glm::ivec2 size = window->PixelSize();
     bt::Camera::Main(scene)->SetScreenSize(size.x, size.y);
-    bt::gl::RenderStats stats = window->Render(scene, {});  // pictures load on the first frame
+    bt::RenderStats stats = window->Render(scene, {});  // pictures load on the first frame
     glFinish();
     for (auto _ : state) {
         stats = window->Render(scene, {});
@@ -45,7 +47,7 @@ void BM_RenderSampleTable(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
-    state.counters["coins"] = stats.coins;
+    state.counters["coins"] = stats.Tagged(bt::game::kCoinMaterialTag);
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;
 }

@@ -7,6 +7,9 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/FrameLoop.h"
 
 namespace bt {
 namespace {
@@ -32,19 +35,24 @@ public:
     }
 };
 
+// A scene with the app's frame: physics and tweens included, as the table pays for them.
 struct Bench {
     Clock clock;
     Log log;
     Scene scene{clock, log};
+    PhysicsWorld physics{scene};
+    TweenManager tweens{scene};
+    FrameLoop loop{scene};
     uint64_t frame = 0;
+    Bench() {
+        scene.SetPhysics(&physics);
+        loop.physics = &physics;
+        loop.tweens = &tweens;
+    }
+    ~Bench() { scene.SetPhysics(nullptr); }
     void Frame() {
         clock.BeginFixedFrame(++frame, 60.0);
-        scene.AwakePending();
-        scene.StartPending();
-        scene.Update();
-        scene.RunScheduled();
-        scene.GuiPass();
-        scene.EndOfFrame();
+        loop.Run();
     }
 };
 

@@ -1,5 +1,6 @@
-// Sound output as the game sees it: a named cue played once at a world position.
-// Headless runs and machines without a sound device use the recording device, which counts cues.
+// Sound output as the game sees it: a named cue played once at a world position, from the table of
+// cues the game registered. Headless runs and machines without a sound device use the recording
+// device, which counts cues.
 #pragma once
 
 #include <map>
@@ -8,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/SoundRecipes.h"
+
 namespace bt {
 
 class AudioDevice {
@@ -15,7 +18,10 @@ public:
     virtual ~AudioDevice() = default;
     // Plays a cue once. Position is in world space; the device pans by it relative to the listener.
     virtual void PlayOneShot(std::string_view cue, const glm::vec3& position, float volume = 1.0f) = 0;
-    virtual float CueLength(std::string_view cue) const = 0;  // seconds; 0 for an unknown cue
+    // The cues it plays (the app hands over the game's table, again for every new device).
+    virtual void LoadCues(const audio::RecipeTable& cues) { recipes_ = cues; }
+    const audio::RecipeTable& Cues() const { return recipes_; }
+    float CueLength(std::string_view cue) const { return recipes_.Length(cue); }  // seconds; 0 for an unknown cue
     virtual void SetListener(const glm::vec3& position, const glm::vec3& right) {
         listener_ = position;
         listenerRight_ = right;
@@ -31,6 +37,7 @@ public:
 
 protected:
     void Count(std::string_view cue) { ++played_[std::string(cue)]; }
+    audio::RecipeTable recipes_;
     glm::vec3 listener_{0.0f};
     glm::vec3 listenerRight_{1.0f, 0.0f, 0.0f};
 
@@ -41,7 +48,6 @@ private:
 class RecordingAudio final : public AudioDevice {
 public:
     void PlayOneShot(std::string_view cue, const glm::vec3&, float) override { Count(cue); }
-    float CueLength(std::string_view cue) const override;  // the recipe's length, as a real device has
     bool Audible() const override { return false; }
 };
 

@@ -1,10 +1,12 @@
-// The game's sounds are synthesised, not loaded: each cue is a recipe of layered oscillators with
-// envelopes, pitch and filter sweeps and an optional echo, rendered deterministically to 16-bit
-// mono PCM. Rendering needs no sound device, so headless runs and tests can measure every cue.
+// Sounds are synthesised, not loaded: each cue is a recipe of layered oscillators with envelopes,
+// pitch and filter sweeps and an optional echo, rendered deterministically to 16-bit mono PCM.
+// Rendering needs no sound device, so headless runs and tests can measure every cue. The game
+// registers its cues as a RecipeTable (App::SetCues); every audio device plays from it.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,7 +57,7 @@ struct Echo {
 };
 
 struct Recipe {
-    std::string_view name;
+    std::string name;  // the cue's name, as the game plays it
     std::vector<Layer> layers;
     float peak = 0.8f;  // the rendered cue is scaled so its loudest sample is this fraction of full scale
     Echo echo;
@@ -70,12 +72,20 @@ std::vector<int16_t> Render(const Recipe& recipe, int variant = 0);
 size_t RecipeSamples(const Recipe& recipe);
 float RecipeLength(const Recipe& recipe);
 
-// The game's cues.
-std::span<const Recipe> Recipes();
-const Recipe* FindRecipe(std::string_view cue);                         // null for an unknown cue
-std::vector<int16_t> RenderCue(std::string_view cue, int variant = 0);  // empty for an unknown cue
-float CueLength(std::string_view cue);                                  // seconds; 0 for an unknown cue
-int CueVariants(std::string_view cue);                                  // 0 for an unknown cue
+// Cues by name, in the order they were added.
+class RecipeTable {
+public:
+    void Add(Recipe recipe);  // replaces a recipe of the same name
+    std::span<const Recipe> All() const { return recipes_; }
+    bool Empty() const { return recipes_.empty(); }
+    const Recipe* Find(std::string_view cue) const;                            // null for an unknown cue
+    std::vector<int16_t> Render(std::string_view cue, int variant = 0) const;  // empty for an unknown cue
+    float Length(std::string_view cue) const;                                  // seconds; 0 for an unknown cue
+    int Variants(std::string_view cue) const;                                  // 0 for an unknown cue
+
+private:
+    std::vector<Recipe> recipes_;
+};
 
 // A mono 16-bit RIFF/WAVE file image of the samples.
 std::vector<uint8_t> EncodeWav(std::span<const int16_t> samples, int sampleRate = kSampleRate);

@@ -2,6 +2,7 @@
 // reached through a stale reference. Ref<T> adds the component of that object.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace bt {
@@ -30,7 +31,11 @@ public:
 
     T* Get() const;
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T& operator*() const {
+        T* p = Get();
+        assert(p && "dereferencing a Ref whose component or object is gone (test it first)");
+        return *p;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return object_ == o.object_ && ptr_ == o.ptr_; }
     const ObjectRef& Object() const { return object_; }

@@ -7,12 +7,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Geometry.h"
 
 namespace bt {
-class GameObject;
 class Rigidbody;
 }  // namespace bt
 
@@ -24,13 +24,20 @@ struct Member {
     ShapeKey key;
     Pose local;
     bool trigger = false;
-    GameObject* parent = nullptr;  // the collider object's parent when built: a new one may mean a new body
+    ObjectRef parent;  // the collider object's parent when built: a new one may mean a new body
     bool raycastOnly = false;
     bool operator==(const Member& o) const {
         return collider == o.collider && key == o.key && local == o.local && trigger == o.trigger &&
                parent == o.parent && raycastOnly == o.raycastOnly;
     }
 };
+
+// A collider object's parent as a checked handle: a parent freed and another object made at its
+// address is a new parent, which a pointer would not tell apart.
+inline ObjectRef ParentRef(const Collider& collider) {
+    const GameObject* parent = collider.gameObject().Parent();
+    return parent ? parent->Ref() : ObjectRef{};
+}
 
 struct Body {
     uint64_t key = 0;                           // stable id: creation serial of the object, then the part

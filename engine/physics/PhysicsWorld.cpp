@@ -18,7 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/CoinContact.h"
+#include "engine/physics/DiscContact.h"
 #include "engine/physics/Resting.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -99,7 +99,7 @@ struct WorldImpl {
         : owner(owner), scene(scene), settings(settings) {
         config = std::make_unique<btDefaultCollisionConfiguration>();
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-        RegisterCoinContacts(*dispatcher);  // coin on coin and coin on box without GJK
+        RegisterDiscContacts(*dispatcher);  // disc on disc and disc on box without GJK
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
         world =
@@ -198,7 +198,7 @@ struct WorldImpl {
             Plan& p = plans[key];
             p.key = key;
             p.object = &c->gameObject();
-            p.members.push_back({c, c->builtKey_, Pose{}, c->isTrigger, c->gameObject().Parent(), c->raycastOnly});
+            p.members.push_back({c, c->builtKey_, Pose{}, c->isTrigger, ParentRef(*c), c->raycastOnly});
             p.trigger = c->isTrigger;
             p.solid = !c->isTrigger;
         };
@@ -217,8 +217,8 @@ struct WorldImpl {
             } else if (c->isTrigger) {
                 triggersOnBodies.emplace_back(key, c);
             } else {
-                plan->second.members.push_back({c, c->builtKey_, LocalPose(*c, *plan->second.object), false,
-                                                c->gameObject().Parent(), c->raycastOnly});
+                plan->second.members.push_back(
+                    {c, c->builtKey_, LocalPose(*c, *plan->second.object), false, ParentRef(*c), c->raycastOnly});
                 plan->second.solid = true;
             }
         }
@@ -229,8 +229,7 @@ struct WorldImpl {
             if (p.solid) {
                 alone(key, c);
             } else {
-                p.members.push_back(
-                    {c, c->builtKey_, LocalPose(*c, *p.object), true, c->gameObject().Parent(), c->raycastOnly});
+                p.members.push_back({c, c->builtKey_, LocalPose(*c, *p.object), true, ParentRef(*c), c->raycastOnly});
                 p.trigger = true;
             }
         }
@@ -593,7 +592,7 @@ struct WorldImpl {
                 if (r->isKinematic == b->dynamic || r->mass != b->builtMass) return true;
             for (const Member& m : b->members) {
                 const Collider& c = *m.collider;
-                if (c.isTrigger != m.trigger || c.gameObject().Parent() != m.parent) return true;
+                if (c.isTrigger != m.trigger || !(ParentRef(c) == m.parent)) return true;
                 if (c.raycastOnly != m.raycastOnly) return true;
                 if (!(c.CurrentKey() == m.key)) return true;
                 if (b->rigidbody && !(LocalPose(c, *b->object) == m.local)) return true;

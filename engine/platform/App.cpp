@@ -1,7 +1,6 @@
 // The frame loop and scene switching.
 #include "engine/platform/App.h"
 
-#include "engine/core/Camera.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LogFile.h"
 
@@ -42,6 +41,20 @@ App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Ap
     gui_ = std::make_unique<ImmediateGui>(*scene_, glm::ivec2(screenWidth_, screenHeight_));
     gui_->SetPictureFolder(options_.assetsDir / "pictures");
     tweens_ = std::make_unique<TweenManager>(*scene_);
+    frame_ = std::make_unique<FrameLoop>(*scene_);
+    frame_->physics = physics_.get();
+    frame_->tweens = tweens_.get();
+    frame_->input = &input_;
+    frame_->gui = gui_.get();
+    frame_->screenSize = glm::ivec2(screenWidth_, screenHeight_);
+    frame_->After(FramePhase::Pointer, [this] { RunUiStep(); });
+    frame_->After(FramePhase::Gui, [this] {
+        if (onGuiPass) onGuiPass();
+    });
+    frame_->After(FramePhase::EndOfFrame, [this] {
+        FinishSceneLoad();
+        settings_->Flush();
+    });
 }
 
 App::~App() {
@@ -49,9 +62,21 @@ App::~App() {
     scene_->SetPhysics(nullptr);
 }
 
+void App::SetAudio(std::unique_ptr<AudioDevice> audio) {
+    if (!audio) return;
+    audio_ = std::move(audio);
+    audio_->LoadCues(cues_);
+}
+
+void App::SetCues(audio::RecipeTable cues) {
+    cues_ = std::move(cues);
+    audio_->LoadCues(cues_);
+}
+
 void App::SetScreenSize(int width, int height) {
     screenWidth_ = width;
     screenHeight_ = height;
+    frame_->screenSize = glm::ivec2(width, height);
     ui_->SetScreenSize({width, height});
     gui_->SetScreenSize({width, height});
 }
@@ -83,33 +108,12 @@ void App::FinishSceneLoad() {
 
 void App::Frame(double dt) {
     clock.BeginFrame(dt);
-    RunFrame();
+    frame_->Run();
 }
 
 void App::FixedFrame(uint64_t frame, double fps) {
     clock.BeginFixedFrame(frame, fps);
-    RunFrame();
-}
-
-void App::RunFrame() {
-    Scene& s = *scene_;
-    input_.BeginFrame();
-    if (s.ScreenSize() != glm::ivec2(screenWidth_, screenHeight_))
-        Camera::SetScreenSizeAll(s, screenWidth_, screenHeight_);
-    s.AwakePending();
-    s.StartPending();
-    RunUiStep();
-    physics_->Step(clock.DeltaTime());
-    s.Update();
-    s.RunScheduled();
-    tweens_->Update(clock.Time());
-    gui_->BeginFrame(input_);
-    s.GuiPass();
-    gui_->EndFrame();
-    if (onGuiPass) onGuiPass();
-    s.EndOfFrame();
-    FinishSceneLoad();
-    settings_->Flush();
+    frame_->Run();
 }
 
 void App::RunUiStep() {

@@ -1,9 +1,10 @@
-// The application: owns the clocks, log, random source, devices and the running scene, and runs
-// one frame in the engine's fixed order. Windowed and headless runs share this loop.
+// The application: owns the clocks, log, random source, devices, the running scene and the content
+// the game registers (materials, sound cues, the overlay line), and runs one frame through the
+// engine's frame phases (FrameLoop.h). Windowed and headless runs share this loop.
 //
-// Frame order: clocks, input, wake/start pending components, UI pointer, physics steps (with
-// collision events), Update, delayed calls and timed sequences, tweens, GUI pass, end of frame
-// (destruction, scene change, settings flush).
+// A frame: the clock, then the phases (input, wake, start, the UI pointer step, physics, Update,
+// delayed calls and timed sequences, tweens, the GUI pass, end of frame), then the scene change
+// asked for during it and the settings flush.
 #pragma once
 
 #include <filesystem>
@@ -24,8 +25,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/ConfigFile.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/StoredSettings.h"
+#include "engine/render/Materials.h"
+#include "engine/render/RenderStats.h"
 
 namespace bt {
 
@@ -60,10 +64,9 @@ public:
     const Options& options() const { return options_; }
     Scene& scene() { return *scene_; }
     AudioDevice& audio() { return *audio_; }
-    // The window opens its sound device once the app's log exists; cues counted so far stay with the old one.
-    void SetAudio(std::unique_ptr<AudioDevice> audio) {
-        if (audio) audio_ = std::move(audio);
-    }
+    // The window opens its sound device once the app's log exists; cues counted so far stay with
+    // the old one. The new device gets the registered cues.
+    void SetAudio(std::unique_ptr<AudioDevice> audio);
     Input& input() { return input_; }
     StoredSettings& settings() { return *settings_; }
     // Links, ids and keys from the data folder's config.json (never logged).
@@ -83,6 +86,16 @@ public:
     // (returning std::unique_ptr<T>) at the first call, the same object at every later one.
     template <class T, class Make>
     T& Cached(Make&& make);
+
+    // ---- The game's content, registered before its first scene loads ----------------------
+    // The looks of its materials, which the window's renderer draws by.
+    void SetMaterials(MaterialTable materials) { materials_ = std::move(materials); }
+    const MaterialTable& materials() const { return materials_; }
+    // Its sound cues; the audio device (and any set later) plays from them.
+    void SetCues(audio::RecipeTable cues);
+    const audio::RecipeTable& cues() const { return cues_; }
+    // A line of its own for the window's overlay (F3), from the frame's render statistics.
+    std::function<std::string(const RenderStats&)> overlayLine;
 
     // Scenes are authored in code and registered by name.
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -107,11 +120,10 @@ public:
     void BeginShutdown();
     void Shutdown();
 
-    // Hooks the frame loop calls between its steps (the window adds rendering here).
+    // Called after the frame's GUI pass (a test draws the frame here).
     std::function<void()> onGuiPass;
 
 private:
-    void RunFrame();
     void RunUiStep();
     void FinishSceneLoad();
 
@@ -126,6 +138,9 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<ImmediateGui> gui_;
     std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<FrameLoop> frame_;
+    MaterialTable materials_;
+    audio::RecipeTable cues_;
     std::vector<std::string> pendingPresses_;
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;

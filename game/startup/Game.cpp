@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/App.h"
+#include "game/content/Content.h"
 #include "game/progression/PrizeManager.h"
 #include "game/progression/ScoreManager.h"
 #include "game/scene/Scenes.h"
@@ -33,6 +34,7 @@ bool IsPanelName(const std::string& name) {
 }  // namespace
 
 void RegisterScenes(App& app) {
+    RegisterContent(app);
     app.RegisterScene(kFirstScene, BuildLoaderScene);
     app.RegisterScene(kMainScene, BuildMainGameScene);
 }

@@ -19,6 +19,7 @@ namespace bt::game {
 inline constexpr const char* kFirstScene = "Loader";
 inline constexpr const char* kMainScene = "MainGame";
 
+// The game's scenes, and the content they draw and play by (materials, sound cues, the overlay).
 void RegisterScenes(App& app);
 
 // Fills the game's keys of the state dump: mode, purse, level, score, timer_label, coins, prizes,

@@ -15,8 +15,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/render/gl/SampleScene.h"
+#include "game/content/TableMaterials.h"
 #include "gui/support/GuiFixture.h"
+#include "support/SampleTable.h"
 
 namespace bt::test {
 namespace {
@@ -81,10 +82,11 @@ protected:
         App::Options o = TestAppOptions(dir.path());
         o.headless = false;
         app = std::make_unique<App>(o);
+        app->SetMaterials(game::TableMaterials());
         app->RegisterScene("Sample", [this](App&, Scene& scene) {
-            gl::SampleTableOptions options;
+            SampleTableOptions options;
             options.coins = 40;
-            gl::BuildSampleTable(scene, options);
+            BuildSampleTable(scene, options);
             scene.CreateObject("Probe").AddComponent<Probe>().seen = &seen;
         });
         ASSERT_TRUE(app->LoadSceneNow("Sample"));

@@ -9,8 +9,9 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/gl/SampleScene.h"
+#include "game/content/TableMaterials.h"
 #include "gui/support/GuiFixture.h"
+#include "support/SampleTable.h"
 
 namespace bt::test {
 namespace {
@@ -19,7 +20,7 @@ class Renderer3DTest : public GuiTest {};
 
 TEST_F(Renderer3DTest, SampleTableShowsFeltAndGoldWhereTheyLie) {
     BareScene s;
-    const gl::SampleTable table = gl::BuildSampleTable(s.scene);
+    const SampleTable table = BuildSampleTable(s.scene);
     s.Frames(3);
     const gl::RgbaImage image = Shoot(s.scene);
     Keep(image, "sample_table");
@@ -36,17 +37,17 @@ TEST_F(Renderer3DTest, SampleTableShowsFeltAndGoldWhereTheyLie) {
     EXPECT_TRUE(LooksGold(coin)) << Describe(coin);
     const glm::u8vec4 felt = PixelAt(image, s.scene, table.bareBed);
     EXPECT_TRUE(LooksFelt(felt)) << Describe(felt);
-    EXPECT_GE(lastStats.coins, 200);
+    EXPECT_GE(lastStats.Tagged(game::kCoinMaterialTag), 200);
 }
 
 // What the camera picks at a pixel is what the renderer drew there: coins dropped where rays
 // from a few screen points meet the bed show up gold at exactly those points.
 TEST_F(Renderer3DTest, CoinsAppearWhereScreenRaysMeetTheBed) {
     BareScene s;
-    gl::SampleTableOptions options;
+    SampleTableOptions options;
     options.coins = 0;
     options.bonusCoins = false;
-    const gl::SampleTable table = gl::BuildSampleTable(s.scene, options);
+    const SampleTable table = BuildSampleTable(s.scene, options);
     Camera* camera = Camera::Main(s.scene);
     const glm::ivec2 size = window().PixelSize();
     camera->SetScreenSize(size.x, size.y);
@@ -84,7 +85,7 @@ TEST_F(Renderer3DTest, AHiddenCoinLeavesTheFeltShowing) {
     };
     for (const auto& c : cases) {
         BareScene s;
-        const gl::SampleTable table = gl::BuildSampleTable(s.scene);
+        const SampleTable table = BuildSampleTable(s.scene);
         c.hide(*s.scene.Get(table.probeCoin));
         const gl::RgbaImage image = Shoot(s.scene);
         const glm::u8vec4 under = PixelAt(image, s.scene, table.probeCoinTop - glm::vec3(0, 0.15f, 0));
@@ -97,12 +98,12 @@ TEST_F(Renderer3DTest, DrawCallsStayFlatAsCoinsGrow) {
     int drawCalls = -1;
     for (int coins : {20, 200, 1000}) {
         BareScene s;
-        gl::SampleTableOptions options;
+        SampleTableOptions options;
         options.coins = coins;
         options.bonusCoins = false;
-        gl::BuildSampleTable(s.scene, options);
+        BuildSampleTable(s.scene, options);
         Shoot(s.scene);
-        EXPECT_EQ(lastStats.coins, coins);
+        EXPECT_EQ(lastStats.Tagged(game::kCoinMaterialTag), coins);
         if (drawCalls < 0) drawCalls = lastStats.drawCalls;
         EXPECT_EQ(lastStats.drawCalls, drawCalls) << coins << " coins";
     }
@@ -157,7 +158,7 @@ TEST_F(Renderer3DTest, TintColoursAndFadesTheMaterial) {
 
 TEST_F(Renderer3DTest, WithoutACameraOnlyTheCabinetBackdropIsDrawn) {
     BareScene s;
-    s.scene.Get(gl::BuildSampleTable(s.scene).camera)->SetActive(false);
+    s.scene.Get(BuildSampleTable(s.scene).camera)->SetActive(false);
     const gl::RgbaImage image = Shoot(s.scene);
     EXPECT_EQ(lastStats.instances, 0);
     EXPECT_EQ(lastStats.drawCalls, 1);

@@ -1,4 +1,4 @@
-// Test helpers: temporary folders and the bare-scene frame.
+// Test helpers: temporary folders and the bare scene.
 #include "support/TestSupport.h"
 
 #include <fstream>
@@ -51,14 +51,23 @@ std::string CaseName(std::string_view text) {
     return out.empty() ? "empty" : out;
 }
 
+BareScene::BareScene() {
+    scene.SetPhysics(&physics);
+    loop.physics = &physics;
+    loop.tweens = &tweens;
+}
+
+BareScene::~BareScene() { scene.SetPhysics(nullptr); }
+
 void BareScene::Frame() {
     clock.BeginFixedFrame(++frame, fps);
-    scene.AwakePending();
-    scene.StartPending();
-    scene.Update();
-    scene.RunScheduled();
-    scene.GuiPass();
-    scene.EndOfFrame();
+    loop.Run();
+}
+
+void BareScene::Frame(double dt) {
+    ++frame;
+    clock.BeginFrame(dt);
+    loop.Run();
 }
 
 App::Options TestAppOptions(const std::filesystem::path& dataDir) {

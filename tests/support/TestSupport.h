@@ -8,7 +8,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
+#include "engine/platform/FrameLoop.h"
 
 namespace bt::test {
 
@@ -34,19 +37,28 @@ void WriteFile(const std::filesystem::path& path, const std::string& text);
 // and a "-" that starts a number reads "minus" ("-5" -> "minus5").
 std::string CaseName(std::string_view text);
 
-// A scene without an app: frames are advanced by hand.
+// A scene without an app, with its own physics world and tweens: frames are advanced by hand and
+// run the app's frame phases. A test with a GUI context gives it to `loop` (gui and input).
 struct BareScene {
     Clock clock;
     Log log;
     Scene scene{clock, log};
+    PhysicsWorld physics{scene};
+    TweenManager tweens{scene};
+    FrameLoop loop{scene};
     double fps = 60;
     uint64_t frame = 0;
 
-    // One frame in the app's order: start, update, scheduled work, GUI pass, end of frame.
-    void Frame();
+    BareScene();
+    ~BareScene();
+    BareScene(const BareScene&) = delete;
+    BareScene& operator=(const BareScene&) = delete;
+
+    void Frame();  // the next frame at fps
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
+    void Frame(double dt);  // a frame of dt game seconds
 };
 
 }  // namespace bt::test

@@ -40,19 +40,7 @@ void MixerAudio::Open() {
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
-
-    for (const audio::Recipe& recipe : audio::Recipes()) {
-        Cue& cue = cues_[std::string(recipe.name)];
-        for (int v = 0; v < std::max(recipe.variants, 1); ++v) {
-            std::vector<uint8_t> wav = audio::EncodeWav(audio::Render(recipe, v));
-            Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-            if (chunk) {
-                cue.chunks.push_back(chunk);
-            } else {
-                log_.Warning("Audio: could not load " + std::string(recipe.name) + " (" + Mix_GetError() + ")");
-            }
-        }
-    }
+    RenderChunks();
 
     int frequency = 0, channels = 0;
     Uint16 format = 0;
@@ -62,12 +50,38 @@ void MixerAudio::Open() {
               " Hz, " + std::to_string(channels) + " channels");
 }
 
+void MixerAudio::RenderChunks() {
+    for (const audio::Recipe& recipe : recipes_.All()) {
+        Cue& cue = chunks_[recipe.name];
+        for (int v = 0; v < std::max(recipe.variants, 1); ++v) {
+            std::vector<uint8_t> wav = audio::EncodeWav(audio::Render(recipe, v));
+            Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+            if (chunk) {
+                cue.chunks.push_back(chunk);
+            } else {
+                log_.Warning("Audio: could not load " + recipe.name + " (" + Mix_GetError() + ")");
+            }
+        }
+    }
+}
+
+void MixerAudio::FreeChunks() {
+    // Freeing a chunk stops the channels playing it, so only our own sounds are cut.
+    for (auto& [name, cue] : chunks_)
+        for (Mix_Chunk* chunk : cue.chunks) Mix_FreeChunk(chunk);
+    chunks_.clear();
+}
+
+void MixerAudio::LoadCues(const audio::RecipeTable& cues) {
+    AudioDevice::LoadCues(cues);
+    if (!open_) return;
+    FreeChunks();
+    RenderChunks();
+}
+
 void MixerAudio::Close() {
     if (!open_) return;
-    // Freeing a chunk stops the channels playing it, so only our own sounds are cut.
-    for (auto& [name, cue] : cues_)
-        for (Mix_Chunk* chunk : cue.chunks) Mix_FreeChunk(chunk);
-    cues_.clear();
+    FreeChunks();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
@@ -80,20 +94,20 @@ void MixerAudio::SetEnabled(bool enabled) {
     for (int ch = 0; ch < channels; ++ch) {
         if (!Mix_Playing(ch)) continue;
         Mix_Chunk* playing = Mix_GetChunk(ch);
-        for (const auto& [name, cue] : cues_)
+        for (const auto& [name, cue] : chunks_)
             if (std::find(cue.chunks.begin(), cue.chunks.end(), playing) != cue.chunks.end()) Mix_HaltChannel(ch);
     }
 }
 
 void MixerAudio::PlayOneShot(std::string_view cue, const glm::vec3& position, float volume) {
     Count(cue);
-    if (!audio::FindRecipe(cue)) {
+    if (!recipes_.Find(cue)) {
         if (warnedUnknown_.insert(std::string(cue)).second) log_.Warning("Audio: no sound for " + std::string(cue));
         return;
     }
     if (!open_ || !enabled_) return;
-    auto it = cues_.find(cue);
-    if (it == cues_.end() || it->second.chunks.empty()) return;
+    auto it = chunks_.find(cue);
+    if (it == chunks_.end() || it->second.chunks.empty()) return;
     volume = std::clamp(volume, 0.0f, 1.0f);
     if (!(volume > 0.0f)) return;  // also drops NaN
 
@@ -107,7 +121,5 @@ void MixerAudio::PlayOneShot(std::string_view cue, const glm::vec3& position, fl
     Mix_Chunk* chunk = entry.chunks[entry.next++ % entry.chunks.size()];
     Mix_PlayChannel(channel, chunk, 0);
 }
-
-float MixerAudio::CueLength(std::string_view cue) const { return audio::CueLength(cue); }
 
 }  // namespace bt

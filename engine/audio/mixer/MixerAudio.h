@@ -1,5 +1,5 @@
-// Sound through SDL_mixer: every cue is synthesised once at start-up and played on a free channel,
-// panned by its position relative to the listener. A machine without a sound device is normal
+// Sound through SDL_mixer: every cue is synthesised once, when the cues are loaded, and played on a
+// free channel, panned by its position relative to the listener. A machine without a sound device is normal
 // (CI, Xvfb): the device then counts cues like the recording one and plays nothing.
 #pragma once
 
@@ -26,7 +26,7 @@ public:
     MixerAudio& operator=(const MixerAudio&) = delete;
 
     void PlayOneShot(std::string_view cue, const glm::vec3& position, float volume = 1.0f) override;
-    float CueLength(std::string_view cue) const override;
+    void LoadCues(const audio::RecipeTable& cues) override;      // renders them (with a device)
     bool Audible() const override { return open_ && enabled_; }  // would a cue played now be heard
 
     // The master sound switch; turning it off also stops what is playing. Cues are still counted.
@@ -40,6 +40,8 @@ private:
     explicit MixerAudio(Log& log);
     void Open();
     void Close();
+    void RenderChunks();
+    void FreeChunks();
 
     Log& log_;
     bool open_ = false;
@@ -49,7 +51,7 @@ private:
         std::vector<Mix_Chunk*> chunks;
         size_t next = 0;
     };
-    std::map<std::string, Cue, std::less<>> cues_;
+    std::map<std::string, Cue, std::less<>> chunks_;
     std::set<std::string, std::less<>> warnedUnknown_;
 };
 

@@ -20,6 +20,8 @@
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/render/gl/FrameTarget.h"
+#include "engine/render/gl/PictureCache.h"
+#include "engine/render/gl/Renderer3D.h"
 #include "engine/render/gl/UiRenderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -416,7 +418,7 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
         } else {
             double dt = drewOnce ? std::clamp(real, 0.0, kMaxFrameDt) : period;
             // Frames that took about a whole number of refreshes count as exactly that: a steady
-            // dt keeps coins from shimmering when the clock reading jitters.
+            // dt keeps moving things from shimmering when the clock reading jitters.
             const double k = std::round(dt / period);
             if (k >= 1 && std::abs(dt - k * period) < 0.08 * period) dt = k * period;
             impl.lastDt = dt;
@@ -464,9 +466,10 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
 
 // ---- Drawing ------------------------------------------------------------------------------
 
-gl::RenderStats DesktopWindow::Render(App& app) {
+RenderStats DesktopWindow::Render(App& app) {
     if (impl_->picturesFromApp && pictures_->Folder().empty())
         pictures_->SetFolder(app.options().assetsDir / "pictures");
+    renderer_->SetMaterials(app.materials());
     // The immediate-mode GUI's list goes over the retained UI's.
     std::vector<UiDrawItem> items = app.ui().CollectDrawList();
     const std::vector<UiDrawItem>& immediate = app.gui().DrawList();
@@ -474,11 +477,16 @@ gl::RenderStats DesktopWindow::Render(App& app) {
     return Draw(app.scene(), items, &app);
 }
 
-gl::RenderStats DesktopWindow::Render(const Scene& scene, const std::vector<UiDrawItem>& ui) {
+RenderStats DesktopWindow::Render(const Scene& scene, const std::vector<UiDrawItem>& ui) {
     return Draw(scene, ui, nullptr);
 }
 
-gl::RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app) {
+void DesktopWindow::SetMaterials(const MaterialTable& materials) {
+    impl_->MakeCurrent();
+    renderer_->SetMaterials(materials);
+}
+
+RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app) {
     Impl& impl = *impl_;
     impl.MakeCurrent();
     const glm::ivec2 size = glm::max(PixelSize(), glm::ivec2(1));
@@ -488,7 +496,7 @@ gl::RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDraw
         return {};
     }
     impl.frame->BeginScene();
-    gl::RenderStats stats = renderer_->Draw(scene, size);
+    RenderStats stats = renderer_->Draw(scene, size);
     impl.frame->Finish();
     impl.ui->BeginFrame(size, static_cast<float>(impl.lastDt));
     impl.ui->Draw(ui);
@@ -498,7 +506,7 @@ gl::RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDraw
     return stats;
 }
 
-void DesktopWindow::DrawOverlay(const gl::RenderStats& stats, App* app) {
+void DesktopWindow::DrawOverlay(const RenderStats& stats, App* app) {
     ImGui::PushFont(impl_->ui->OverlayFont());
     // A small corner box at any window size: about 2.4% of the height a line, 12 pixels at least.
     const float lineHeight = std::max(12.0f, static_cast<float>(PixelSize().y) * 0.024f);
@@ -513,7 +521,7 @@ void DesktopWindow::DrawOverlay(const gl::RenderStats& stats, App* app) {
         const PhysicsStats p = app->physics().Stats();
         ImGui::Text("physics %.2f ms, %d ticks, %zu awake", p.lastStepMs, p.lastTicks, p.awakeBodies);
     }
-    ImGui::Text("coins %d", stats.coins);
+    if (app && app->overlayLine) ImGui::TextUnformatted(app->overlayLine(stats).c_str());
     ImGui::Text("draw calls %d, sparkles %d", stats.drawCalls, stats.particles);
     ImGui::End();
     ImGui::PopFont();

@@ -13,14 +13,19 @@
 #include <glm/glm.hpp>
 
 #include "engine/gui/UiDrawItem.h"
-#include "engine/render/gl/PictureCache.h"
-#include "engine/render/gl/Renderer3D.h"
+#include "engine/render/Materials.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/gl/RgbaImage.h"
 
 namespace bt {
 
 class App;
 class Log;
 class Scene;
+namespace gl {
+class PictureCache;
+class Renderer3D;
+}  // namespace gl
 
 struct WindowOptions {
     std::string title = "Brass Tide";
@@ -57,10 +62,13 @@ public:
     // screenshot could not be written. The window's log follows the app's log from here on.
     int Run(App& app, const RunOptions& options);
 
-    // One picture of the app's current state (3D, UI, overlay) without advancing it.
-    gl::RenderStats Render(App& app);
-    // The same for a scene and UI draw list of its own (tests, benchmarks).
-    gl::RenderStats Render(const Scene& scene, const std::vector<UiDrawItem>& ui);
+    // One picture of the app's current state (3D, UI, overlay) without advancing it, drawn with
+    // the app's materials.
+    RenderStats Render(App& app);
+    // The same for a scene and UI draw list of its own (tests, benchmarks), drawn with the
+    // materials last given (by SetMaterials, or the last app drawn).
+    RenderStats Render(const Scene& scene, const std::vector<UiDrawItem>& ui);
+    void SetMaterials(const MaterialTable& materials);
     void Present();  // the last picture to the screen
 
     gl::RgbaImage ReadPixels() const;  // the last picture, top row first
@@ -81,8 +89,8 @@ public:
 private:
     DesktopWindow() = default;
     bool Init(const WindowOptions& options, std::string* error);
-    gl::RenderStats Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app);
-    void DrawOverlay(const gl::RenderStats& stats, App* app);
+    RenderStats Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app);
+    void DrawOverlay(const RenderStats& stats, App* app);
     void PumpEvents(App& app);
     void UpdatePause(App& app);
     void SyncScreenSize(App& app);

@@ -15,22 +15,13 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "engine/render/gl/RgbaImage.h"
+
 namespace bt {
 class Log;
 }
 
 namespace bt::gl {
-
-// Straight-alpha RGBA8 pixels, top row first.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-    glm::u8vec4 At(int x, int y) const {
-        const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
 
 // Rasterises an SVG `width` pixels wide (height by its aspect; 0 keeps its own size), or decodes
 // any other format SDL2_image reads at its own size. Nothing, with *error, when it fails.

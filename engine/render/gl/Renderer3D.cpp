@@ -126,15 +126,25 @@ void Renderer3D::DepthTarget::Release() {
     size = 0;
 }
 
+void Renderer3D::SetMaterials(const MaterialTable& materials) {
+    if (materials == materials_) return;  // the window hands the app's table over every frame
+    materials_ = materials;
+    looks_.clear();
+}
+
 const Renderer3D::Look& Renderer3D::LookFor(const std::string& material) {
     // A handful of materials: a short list beats a map, and pointers into it stay put.
     for (const auto& [name, look] : looks_)
         if (name == material) return *look;
     auto look = std::make_unique<Look>();
-    if (!FindMaterial(material, &look->look) && warned_.insert(material).second)
+    if (!materials_.Find(material, &look->look) && warned_.insert(material).second)
         log_->Warning("renderer: unknown material \"" + material + "\", drawn neutral grey");
     look->linearColor = SrgbToLinear(look->look.color);
-    look->coin = material.rfind("coin_", 0) == 0;
+    if (!look->look.tag.empty()) {
+        auto at = std::find(tags_.begin(), tags_.end(), look->look.tag);
+        look->tag = static_cast<int>(at - tags_.begin());
+        if (at == tags_.end()) tags_.push_back(look->look.tag);
+    }
     looks_.emplace_back(material, std::move(look));
     return *looks_.back().second;
 }
@@ -161,6 +171,7 @@ void Renderer3D::Collect(const Scene& scene, const Camera& camera, RenderStats& 
     opaque_.clear();
     translucent_.clear();
     haveBounds_ = false;
+    tagCounts_.clear();
     const glm::mat4 view = camera.ViewMatrix();
     for (const MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
         if (!r->enabled || !r->visible) continue;
@@ -174,7 +185,10 @@ void Renderer3D::Collect(const Scene& scene, const Camera& camera, RenderStats& 
                                 glm::scale(glm::mat4(1.0f), r->size);
         Item item{&look, shape, {model, r->tint}, -(view * model[3]).z, r->castShadows && look.look.castShadows};
         ++stats.instances;
-        if (look.coin) ++stats.coins;
+        if (look.tag >= 0) {
+            if (tagCounts_.size() <= static_cast<size_t>(look.tag)) tagCounts_.resize(tags_.size(), 0);
+            ++tagCounts_[static_cast<size_t>(look.tag)];
+        }
         if (look.look.opacity < 1.0f || r->tint.a < 1.0f) {
             translucent_.push_back(item);
             continue;
@@ -193,6 +207,8 @@ void Renderer3D::Collect(const Scene& scene, const Camera& camera, RenderStats& 
         }
         opaque_.push_back(item);
     }
+    for (size_t i = 0; i < tagCounts_.size(); ++i)
+        if (tagCounts_[i] > 0) stats.tagged.emplace_back(tags_[i], tagCounts_[i]);
 }
 
 // ---- Batching -----------------------------------------------------------------------------

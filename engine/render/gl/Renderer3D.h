@@ -1,6 +1,7 @@
 // The 3D pass: every shown MeshRenderer of a scene from its main camera, lit by its key light
 // with a shadow map, then the glass, then the sparkles. Renderers sharing a shape and material
-// go out as one instanced draw, so a table of a thousand coins costs a handful of draw calls.
+// go out as one instanced draw, so a thousand discs of one look cost a handful of draw calls.
+// Materials look as the table given to SetMaterials says.
 //
 // Conventions follow Camera.h (ViewMatrix mirrors z), so what is drawn at a pixel is what
 // Camera::ScreenPointToRay picks there.
@@ -14,9 +15,10 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "engine/render/Materials.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlUtil.h"
-#include "engine/render/gl/Materials.h"
 #include "engine/render/gl/Particles.h"
 #include "engine/render/gl/PictureCache.h"
 
@@ -28,14 +30,6 @@ class Scene;
 
 namespace bt::gl {
 
-struct RenderStats {
-    int drawCalls = 0;  // every draw of the 3D pass, shadow pass included
-    int instances = 0;  // mesh renderers drawn
-    int coins = 0;      // of which with a "coin_" material
-    int particles = 0;
-    int groups = 0;  // distinct shape and material pairs
-};
-
 class Renderer3D {
 public:
     Renderer3D(Log& log, PictureCache& pictures);
@@ -45,6 +39,8 @@ public:
 
     bool Init(std::string* error);
     void SetLog(Log& log) { log_ = &log; }
+    // The looks material names stand for; a different table takes effect at the next Draw.
+    void SetMaterials(const MaterialTable& materials);
 
     // Draws into the bound framebuffer (colour in linear light, with depth) over `viewport`
     // pixels; particles advance to the scene's game time.
@@ -59,7 +55,7 @@ private:
     struct Look {
         MaterialLook look;
         glm::vec3 linearColor{0.5f};
-        bool coin = false;
+        int tag = -1;  // into tags_, for the statistics; -1: not counted
     };
     struct Item {
         const Look* look;
@@ -111,7 +107,10 @@ private:
     size_t instanceCapacity_ = 0, spriteCapacity_ = 0;
     DepthTarget shadow_, height_;
 
+    MaterialTable materials_;
     std::vector<std::pair<std::string, std::unique_ptr<Look>>> looks_;
+    std::vector<std::string> tags_;  // the looks' tags, each once
+    std::vector<int> tagCounts_;     // this frame's, by tags_
     std::set<std::string, std::less<>> warned_;
     std::vector<Item> opaque_, translucent_;
     std::vector<InstanceData> stream_;

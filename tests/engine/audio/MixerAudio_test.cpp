@@ -16,9 +16,31 @@
 namespace bt {
 namespace {
 
+// Cues of the tests' own: a long tone that is still playing when checked, a short tick with
+// variants and a chord.
+audio::RecipeTable TestCues() {
+    audio::RecipeTable cues;
+    cues.Add({.name = "Long", .layers = {{.length = 2.0f, .freq = 330, .env = {.attack = 0.01f, .release = 0.2f}}}});
+    cues.Add({.name = "Tick",
+              .layers = {{.wave = audio::Wave::Square, .length = 0.05f, .freq = 1800}},
+              .variants = 3,
+              .detune = 0.05f});
+    cues.Add({.name = "Chord",
+              .layers = {{.length = 0.8f, .freq = 523.25f}, {.length = 0.8f, .freq = 659.25f}},
+              .echo = {.delay = 0.1f, .feedback = 0.3f, .repeats = 1}});
+    return cues;
+}
+
 // Chooses SDL's audio driver for one test and puts the caller's choice back afterwards.
 class MixerAudioTest : public ::testing::Test {
 protected:
+    // A device with the test cues, as the app hands them over.
+    std::unique_ptr<MixerAudio> Create() {
+        std::unique_ptr<MixerAudio> audio = MixerAudio::Create(log);
+        audio->LoadCues(cues);
+        return audio;
+    }
+
     void TearDown() override {
         if (saved_)
             setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
@@ -39,6 +61,7 @@ protected:
     }
 
     Log log;
+    const audio::RecipeTable cues = TestCues();
 
 private:
     std::optional<std::string> saved_ = [] {
@@ -47,13 +70,13 @@ private:
     }();
 };
 
-constexpr const char* kLong = "Sound_GiantActivated";  // long enough to still be playing when checked
+constexpr const char* kLong = "Long";  // long enough to still be playing when checked
 
 TEST_F(MixerAudioTest, WithoutADeviceItCountsCuesSilently) {
     UseDriver("bt_no_such_driver");
     for (int round = 0; round < 2; ++round) {
         log.Clear();
-        std::unique_ptr<MixerAudio> audio = MixerAudio::Create(log);
+        std::unique_ptr<MixerAudio> audio = Create();
         ASSERT_NE(audio, nullptr);
         EXPECT_FALSE(audio->HasDevice());
         EXPECT_FALSE(audio->Audible());
@@ -65,20 +88,21 @@ TEST_F(MixerAudioTest, WithoutADeviceItCountsCuesSilently) {
         EXPECT_TRUE(line.ends_with("), playing silently")) << line;
 
         audio->SetListener({0, 0, 0}, {1, 0, 0});
-        for (int i = 0; i < 3; ++i) audio->PlayOneShot("Sound_CoinOnTable", {-2, 0, 1});
+        for (int i = 0; i < 3; ++i) audio->PlayOneShot("Tick", {-2, 0, 1});
         audio->SetEnabled(false);
-        audio->PlayOneShot("Sound_Levelup", {0, 0, 0}, 0.5f);
-        EXPECT_EQ(audio->PlayedCount("Sound_CoinOnTable"), 3);
-        EXPECT_EQ(audio->PlayedCount("Sound_Levelup"), 1);
-        EXPECT_FLOAT_EQ(audio->CueLength("Sound_Levelup"), audio::CueLength("Sound_Levelup"));
-        EXPECT_GT(audio->CueLength("Sound_Levelup"), 0.5f);
+        audio->PlayOneShot("Chord", {0, 0, 0}, 0.5f);
+        EXPECT_EQ(audio->PlayedCount("Tick"), 3);
+        EXPECT_EQ(audio->PlayedCount("Chord"), 1);
+        EXPECT_FLOAT_EQ(audio->CueLength("Chord"), cues.Length("Chord"));
+        EXPECT_GT(audio->CueLength("Chord"), 0.8f);
+        EXPECT_EQ(log.Entries().size(), 1u) << "no warning for cues it knows";
         EXPECT_FALSE(MixerOpen());
     }
 }
 
 TEST_F(MixerAudioTest, UnknownCueIsCountedAndWarnedOnce) {
     UseDriver("bt_no_such_driver");
-    auto audio = MixerAudio::Create(log);
+    auto audio = Create();
     audio->PlayOneShot("Sound_Nothing", {0, 0, 0});
     audio->PlayOneShot("Sound_Nothing", {0, 0, 0});
     EXPECT_EQ(audio->PlayedCount("Sound_Nothing"), 2);
@@ -88,7 +112,7 @@ TEST_F(MixerAudioTest, UnknownCueIsCountedAndWarnedOnce) {
 
 TEST_F(MixerAudioTest, DummyDevicePlaysAndObeysTheSoundSwitch) {
     UseDriver("dummy");
-    auto audio = MixerAudio::Create(log);
+    auto audio = Create();
     ASSERT_TRUE(audio->HasDevice()) << (log.Entries().empty() ? "" : log.Entries().back().text);
     EXPECT_TRUE(audio->Audible());
     EXPECT_EQ(InfoLinesStartingWith("Audio: dummy at "), 1u);
@@ -115,10 +139,26 @@ TEST_F(MixerAudioTest, DummyDevicePlaysAndObeysTheSoundSwitch) {
     EXPECT_EQ(Mix_Playing(-1), MixerAudio::kChannels);
 }
 
+TEST_F(MixerAudioTest, NewCuesReplaceTheOnesItHad) {
+    UseDriver("dummy");
+    auto audio = Create();
+    ASSERT_TRUE(audio->HasDevice());
+    audio::RecipeTable other;
+    other.Add({.name = "Other", .layers = {{.length = 1.0f, .freq = 440}}});
+    audio->LoadCues(other);
+    audio->PlayOneShot(kLong, {0, 0, 0});
+    EXPECT_EQ(Mix_Playing(-1), 0) << "the old cues are gone";
+    EXPECT_EQ(log.Count("Audio: no sound for Long"), 1u);
+    EXPECT_EQ(audio->CueLength(kLong), 0.0f);
+    audio->PlayOneShot("Other", {0, 0, 0});
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_FLOAT_EQ(audio->CueLength("Other"), 1.0f);
+}
+
 TEST_F(MixerAudioTest, CreatedTwiceAndAgainAfterDestruction) {
     UseDriver("dummy");
-    auto first = MixerAudio::Create(log);
-    auto second = MixerAudio::Create(log);
+    auto first = Create();
+    auto second = Create();
     ASSERT_TRUE(first->HasDevice());
     ASSERT_TRUE(second->HasDevice());
     first->PlayOneShot(kLong, {0, 0, 0});
@@ -128,12 +168,12 @@ TEST_F(MixerAudioTest, CreatedTwiceAndAgainAfterDestruction) {
     first.reset();
     EXPECT_TRUE(MixerOpen()) << "the other device keeps the mixer open";
     EXPECT_EQ(Mix_Playing(-1), 1) << "only the destroyed device's sounds stop";
-    second->PlayOneShot("Sound_Shake", {0, 0, 0});
+    second->PlayOneShot("Chord", {0, 0, 0});
     EXPECT_EQ(Mix_Playing(-1), 2);
     second.reset();
     EXPECT_FALSE(MixerOpen());
 
-    auto third = MixerAudio::Create(log);
+    auto third = Create();
     ASSERT_TRUE(third->HasDevice());
     third->PlayOneShot(kLong, {0, 0, 0});
     EXPECT_EQ(Mix_Playing(-1), 1);

@@ -1,5 +1,5 @@
-// The synthesiser: the game's cues are all there, deterministic, audible, clean and of sane length;
-// the building blocks (pitch, sweeps, filters, ring, echo) do what the recipes rely on.
+// The synthesiser: the building blocks (pitch, sweeps, filters, ring, echo) do what recipes rely
+// on, and a table of recipes finds, renders and measures its cues by name.
 #include "engine/audio/SoundRecipes.h"
 
 #include <cmath>
@@ -8,28 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Pcm.h"
+
 namespace bt::audio {
 namespace {
 
-// The clip names the game plays.
-const char* const kGameCues[] = {"Sound_BonusXPCollected", "Sound_CoinOnTable",    "Sound_CoinCollected",
-                                 "Sound_GiantActivated",   "Sound_Levelup",        "Sound_PrizeGenerated",
-                                 "Sound_Regeneration",     "Sound_PrizeCollected", "Sound_Shake",
-                                 "Sound_OpenWall",         "Sound_CloseWall",      "Sound_Click",
-                                 "Sound_WheelTick",        "Sound_WheelWin",       "Sound_MachineIntro"};
-
-double Rms(const std::vector<int16_t>& pcm, size_t from = 0, size_t to = SIZE_MAX) {
-    to = std::min(to, pcm.size());
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += double(pcm[i]) * pcm[i];
-    return to > from ? std::sqrt(sum / double(to - from)) / 32767.0 : 0.0;
-}
-
-int Peak(const std::vector<int16_t>& pcm) {
-    int peak = 0;
-    for (int16_t s : pcm) peak = std::max(peak, std::abs(int(s)));
-    return peak;
-}
+using test::Rms;
 
 // Sign changes per second over [from, to) seconds: twice the pitch of a plain tone.
 double CrossingsPerSecond(const std::vector<int16_t>& pcm, double from, double to) {
@@ -40,82 +24,50 @@ double CrossingsPerSecond(const std::vector<int16_t>& pcm, double from, double t
     return crossings / (double(b - a) / kSampleRate);
 }
 
-double Correlation(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
-    double ab = 0, aa = 0, bb = 0;
-    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-        ab += double(a[i]) * b[i];
-        aa += double(a[i]) * a[i];
-        bb += double(b[i]) * b[i];
-    }
-    return ab / std::sqrt(aa * bb);
+Recipe OneLayer(Layer layer, std::string name = "test") {
+    Recipe r{.name = std::move(name)};
+    r.layers.push_back(layer);
+    return r;
 }
 
-TEST(SoundRecipesTest, EveryGameCueIsAudibleCleanAndOfSaneLength) {
-    EXPECT_EQ(Recipes().size(), std::size(kGameCues)) << "a recipe the game never plays, or a cue missing";
-    for (const char* name : kGameCues) {
-        SCOPED_TRACE(name);
-        const Recipe* recipe = FindRecipe(name);
-        ASSERT_NE(recipe, nullptr);
-        const float length = CueLength(name);
-        EXPECT_GE(length, 0.05f);
-        EXPECT_LE(length, 3.0f);
-        for (int v = 0; v < CueVariants(name); ++v) {
-            std::vector<int16_t> pcm = RenderCue(name, v);
-            EXPECT_EQ(pcm.size(), RecipeSamples(*recipe)) << "variant " << v;
-            EXPECT_NEAR(double(pcm.size()) / kSampleRate, length, 1e-4);
-            EXPECT_GT(Rms(pcm), 0.02) << "variant " << v << " is near silent";
-            // Scaled to its designed peak, never to full scale, so nothing is flat-topped.
-            EXPECT_LT(Peak(pcm), 32767);
-            EXPECT_NEAR(Peak(pcm), recipe->peak * 32767.0, 2.0);
-            EXPECT_LT(std::abs(pcm.front()), 100) << "starts with a click";
-            EXPECT_LT(std::abs(pcm.back()), 100) << "ends with a click";
-        }
-    }
-}
-
-TEST(SoundRecipesTest, RenderingIsDeterministic) {
-    std::vector<std::vector<int16_t>> first;
-    for (const Recipe& r : Recipes())
-        for (int v = 0; v < r.variants; ++v) first.push_back(Render(r, v));
-    size_t i = 0;
-    // Rendered again in reverse cue order: no state may leak from one render into the next.
-    for (auto r = Recipes().rbegin(); r != Recipes().rend(); ++r)
-        for (int v = r->variants - 1; v >= 0; --v) {
-            std::vector<int16_t> again = Render(*r, v);
-            size_t slot = first.size() - 1 - i++;
-            ASSERT_EQ(again.size(), first[slot].size()) << r->name;
-            EXPECT_EQ(0, std::memcmp(again.data(), first[slot].data(), again.size() * 2)) << r->name << " " << v;
-        }
-}
-
-TEST(SoundRecipesTest, CoinOnTableVariantsSoundDifferent) {
-    const int count = CueVariants("Sound_CoinOnTable");
-    ASSERT_GE(count, 3);
-    std::vector<std::vector<int16_t>> variants;
-    for (int v = 0; v < count; ++v) variants.push_back(RenderCue("Sound_CoinOnTable", v));
-    for (int a = 0; a < count; ++a)
-        for (int b = a + 1; b < count; ++b)
-            EXPECT_LT(Correlation(variants[a], variants[b]), 0.9) << a << " vs " << b << " are near copies";
-    // Indices wrap, so a play counter can pick variants directly.
-    EXPECT_EQ(RenderCue("Sound_CoinOnTable", count + 1), variants[1]);
-    EXPECT_EQ(RenderCue("Sound_CoinOnTable", -1), variants[count - 1]);
-    EXPECT_EQ(RenderCue("Sound_Levelup", 3), RenderCue("Sound_Levelup", 0)) << "a single-variant cue";
-}
-
-TEST(SoundRecipesTest, UnknownCueIsSilentAndZeroLength) {
-    for (const char* name : {"", "Sound_None", "sound_click", "Sound_Click "}) {
-        EXPECT_EQ(FindRecipe(name), nullptr) << '"' << name << '"';
-        EXPECT_TRUE(RenderCue(name).empty());
-        EXPECT_EQ(CueLength(name), 0.0f);
-        EXPECT_EQ(CueVariants(name), 0);
+TEST(RecipeTable, FindsCuesByExactNameInTheOrderAdded) {
+    RecipeTable table;
+    EXPECT_TRUE(table.Empty());
+    table.Add(OneLayer({.length = 0.1f, .freq = 500}, "Beep"));
+    table.Add(OneLayer({.length = 0.2f, .freq = 700}, "Boop"));
+    table.Add(OneLayer({.length = 0.3f, .freq = 900}, "Beep"));  // replaces the first, keeps its place
+    ASSERT_EQ(table.All().size(), 2u);
+    EXPECT_EQ(table.All()[0].name, "Beep");
+    EXPECT_EQ(table.All()[1].name, "Boop");
+    EXPECT_NEAR(table.Length("Beep"), 0.3f, 1e-4f);
+    EXPECT_EQ(table.Render("Boop"), Render(table.All()[1]));
+    EXPECT_EQ(table.Variants("Boop"), 1);
+    for (const char* name : {"", "None", "beep", "Beep "}) {
+        EXPECT_EQ(table.Find(name), nullptr) << '"' << name << '"';
+        EXPECT_TRUE(table.Render(name).empty());
+        EXPECT_EQ(table.Length(name), 0.0f);
+        EXPECT_EQ(table.Variants(name), 0);
     }
     EXPECT_TRUE(Render(Recipe{.name = "empty"}).empty());
 }
 
-Recipe OneLayer(Layer layer) {
-    Recipe r{.name = "test"};
-    r.layers.push_back(layer);
-    return r;
+TEST(RecipeTable, VariantIndicesWrapAndVariantZeroIsTheDesign) {
+    RecipeTable table;
+    Recipe tick = OneLayer({.wave = Wave::Saw, .length = 0.1f, .freq = 800}, "Tick");
+    tick.variants = 3;
+    tick.detune = 0.05f;
+    table.Add(tick);
+    table.Add(OneLayer({.length = 0.1f, .freq = 800}, "Plain"));
+    ASSERT_EQ(table.Variants("Tick"), 3);
+    EXPECT_NE(table.Render("Tick", 1), table.Render("Tick", 0));
+    // Indices wrap, so a play counter can pick variants directly.
+    EXPECT_EQ(table.Render("Tick", 4), table.Render("Tick", 1));
+    EXPECT_EQ(table.Render("Tick", -1), table.Render("Tick", 2));
+    EXPECT_EQ(table.Render("Plain", 3), table.Render("Plain", 0)) << "a single-variant cue";
+    Recipe design = tick;
+    design.variants = 1;
+    design.detune = 0;
+    EXPECT_EQ(table.Render("Tick", 0), Render(design)) << "variant 0 is not detuned";
 }
 
 TEST(SoundRecipesTest, OscillatorsPlayTheirPitchAndSweeps) {

@@ -15,15 +15,9 @@ namespace {
 
 class TweenTest : public ::testing::Test {
 protected:
-    // One app frame: the scene's frame, then the tweens at the new game time.
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            bare.Frame();
-            tweens.Update(bare.clock.Time());
-        }
-    }
-    test::BareScene bare;  // 60 frames a second
-    TweenManager tweens{bare.scene};
+    void Frames(int n) { bare.Frames(n); }
+    test::BareScene bare;  // 60 frames a second, the tweens run in each
+    TweenManager& tweens = bare.tweens;
 };
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {

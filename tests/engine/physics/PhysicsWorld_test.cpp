@@ -59,39 +59,19 @@ GameObject& MakeCoin(Scene& scene, const std::string& name, glm::vec3 position, 
 // A world of its own with a floor whose top face is at y = 0, for tables of cases.
 struct FloorWorld {
     test::BareScene scene;
-    PhysicsWorld world{scene.scene};
+    PhysicsWorld& world = scene.physics;
     GameObject& floor;
     explicit FloorWorld(float width = 20) : floor(scene.scene.CreateObject("floor")) {
-        scene.scene.SetPhysics(&world);
         floor.transform().localPosition = {0, -1, 0};
         floor.AddComponentWith<BoxCollider>([&](BoxCollider& b) { b.size = {width, 2, width}; });
     }
-    // Frames of the physics step and the scene's own lifecycle.
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            world.Step(1.0 / 60.0);
-            scene.Frame();
-        }
-    }
+    void Frames(int n) { scene.Frames(n); }
 };
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    PhysicsTest() { s.scene.SetPhysics(&world); }
-
-    // One frame in the app's order: start, physics, update, end of frame.
-    void Frame(double dt = 1.0 / 60.0) {
-        s.clock.BeginFixedFrame(++s.frame, s.fps);
-        s.scene.AwakePending();
-        s.scene.StartPending();
-        world.Step(dt);
-        s.scene.Update();
-        s.scene.RunScheduled();
-        s.scene.EndOfFrame();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frame() { s.Frame(); }
+    void Frames(int n) { s.Frames(n); }
 
     GameObject& Box(const std::string& name, glm::vec3 center, glm::vec3 size, bool trigger = false,
                     GameObject* parent = nullptr) {
@@ -118,7 +98,7 @@ protected:
     static glm::vec3 CoinAxis(const GameObject& coin) { return coin.transform().Rotation() * glm::vec3(0, 0, 1); }
 
     test::BareScene s;
-    PhysicsWorld world{s.scene};
+    PhysicsWorld& world = s.physics;
     std::vector<std::string> hits;
 };
 
@@ -144,8 +124,7 @@ TEST_F(PhysicsTest, CoinComesToRestFlatOnTheFloorAndSleeps) {
     };
     for (const Case& c : cases) {
         test::BareScene scene;
-        PhysicsWorld w(scene.scene);
-        scene.scene.SetPhysics(&w);
+        PhysicsWorld& w = scene.physics;
         w.SetGravity({0, c.gravity, 0});
         GameObject& floor = scene.scene.CreateObject("floor");
         if (c.meshFloor) {
@@ -168,10 +147,7 @@ TEST_F(PhysicsTest, CoinComesToRestFlatOnTheFloorAndSleeps) {
         auto& body = coin.AddComponentWith<Rigidbody>([](Rigidbody& b) { b.useCcd = true; });
         body.SetVelocity(c.velocity);
         int frames = 0;
-        for (; frames < 600 && !(frames > 10 && body.IsSleeping()); ++frames) {
-            w.Step(1.0 / 60.0);
-            scene.Frame();
-        }
+        for (; frames < 600 && !(frames > 10 && body.IsSleeping()); ++frames) scene.Frame();
         EXPECT_TRUE(body.IsSleeping()) << c.name;
         EXPECT_LT(frames, 360) << c.name << ": a still coin falls asleep within a few seconds";
         glm::vec3 p = coin.transform().Position();
@@ -684,8 +660,7 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
 
 std::vector<float> RunPile() {
     test::BareScene s;
-    PhysicsWorld world(s.scene);
-    s.scene.SetPhysics(&world);
+    PhysicsWorld& world = s.physics;
     world.SetGravity({0, -30, 0});
     auto box = [&](glm::vec3 center, glm::vec3 size) -> GameObject& {
         GameObject& o = s.scene.CreateObject("box");
@@ -713,7 +688,6 @@ std::vector<float> RunPile() {
     }
     for (int f = 0; f < 150; ++f) {
         plate.transform().localPosition.z = 6.0f - 2.0f * std::sin(float(f) * 0.05f);
-        world.Step(1.0 / 60.0);
         s.Frame();
     }
     std::vector<float> out;

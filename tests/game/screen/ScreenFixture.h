@@ -1,6 +1,6 @@
 // Shared set-up for the screen framework tests: a bare scene with a GUI context, an
 // orthographic UI camera carrying the manager (one world unit is one reference pixel
-// vertically), elements placed by their reference GUI corner, and frames in the app's order.
+// vertically), elements placed by their reference GUI corner, and the app's frames.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,12 @@ namespace bt::test {
 
 class ScreenFixture : public ::testing::Test {
 protected:
+    ScreenFixture() {
+        s.loop.gui = &gui;
+        s.loop.input = &input;
+        s.loop.screenSize = screen;
+    }
+
     BareScene s;
     ImmediateGui gui{s.scene};
     Input input;
@@ -27,6 +33,7 @@ protected:
     void SetScreen(int w, int h) {
         screen = {w, h};
         gui.SetScreenSize(screen);
+        s.loop.screenSize = screen;
         Camera::SetScreenSizeAll(s.scene, w, h);
     }
 
@@ -54,23 +61,9 @@ protected:
         });
     }
 
-    // One frame in the app's order, with the GUI context around the GUI pass.
-    void Frame() {
-        s.clock.BeginFixedFrame(++s.frame, s.fps);
-        input.BeginFrame();
-        Camera::SetScreenSizeAll(s.scene, screen.x, screen.y);
-        s.scene.AwakePending();
-        s.scene.StartPending();
-        s.scene.Update();
-        s.scene.RunScheduled();
-        gui.BeginFrame(input);
-        s.scene.GuiPass();
-        gui.EndFrame();
-        s.scene.EndOfFrame();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    // One frame of the app's phases, with the GUI context around the GUI pass.
+    void Frame() { s.Frame(); }
+    void Frames(int n) { s.Frames(n); }
     // A quick tap at a GUI point (top-left), down this frame and up the next, then both frames.
     void Tap(glm::vec2 gui) {
         const glm::vec2 p{gui.x, static_cast<float>(screen.y) - gui.y};

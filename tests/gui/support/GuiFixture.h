@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/window/DesktopWindow.h"
+#include "game/content/TableMaterials.h"
 #include "support/TestSupport.h"
 
 namespace bt::test {
@@ -40,7 +41,7 @@ protected:
     static glm::u8vec4 ScreenPixel(const gl::RgbaImage& image, glm::vec2 screen);
     void Keep(const gl::RgbaImage& image, const std::string& name) const;
 
-    gl::RenderStats lastStats;
+    RenderStats lastStats;
 
 private:
     static inline std::unique_ptr<DesktopWindow> window_;
@@ -68,6 +69,8 @@ inline void GuiTest::SetUpTestSuite() {
     options.size = kShotSize;
     options.picturesFolder = std::filesystem::path(BT_SOURCE_DIR) / "assets" / "pictures";
     window_ = DesktopWindow::Open(options, log_, &openError_);
+    // Scenes drawn without an app are named by the game's materials.
+    if (window_) window_->SetMaterials(game::TableMaterials());
 }
 
 inline void GuiTest::TearDownTestSuite() { window_.reset(); }

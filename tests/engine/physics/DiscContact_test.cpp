@@ -1,6 +1,6 @@
-// Coin contacts against Bullet's own answer on a table of poses, through the dispatcher in both pair
+// Disc contacts against Bullet's own answer on a table of poses, through the dispatcher in both pair
 // orders, and whole worlds: a settling pile, a stack that must not creep, identical reruns.
-#include "engine/physics/CoinContact.h"
+#include "engine/physics/DiscContact.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,15 +23,15 @@ constexpr btScalar kR = 0.75f, kH = 0.075f;
 constexpr btScalar kPi = 3.14159265f;
 btScalar Deg(btScalar d) { return d * kPi / 180; }
 
-enum class Shape { CoinZ, CoinY, CoinX, Giant, Prize, Bed, Wall };
+enum class Shape { DiscZ, DiscY, DiscX, Giant, Prize, Bed, Wall };
 
 std::unique_ptr<btCollisionShape> Make(Shape s) {
     switch (s) {
-        case Shape::CoinZ:
+        case Shape::DiscZ:
             return std::make_unique<btCylinderShapeZ>(btVector3(kR, kR, kH));
-        case Shape::CoinY:
+        case Shape::DiscY:
             return std::make_unique<btCylinderShape>(btVector3(kR, kH, kR));
-        case Shape::CoinX:
+        case Shape::DiscX:
             return std::make_unique<btCylinderShapeX>(btVector3(kH, kR, kR));
         case Shape::Giant:
             return std::make_unique<btCylinderShapeZ>(btVector3(1.5f, 1.5f, 0.15f));
@@ -45,11 +45,11 @@ std::unique_ptr<btCollisionShape> Make(Shape s) {
     return nullptr;
 }
 
-// Turns a shape's own axis onto world Y (coins lie flat), then applies extra.
+// Turns a shape's own axis onto world Y (discs lie flat), then applies extra.
 btQuaternion Flat(Shape s, const btQuaternion& extra = btQuaternion::getIdentity()) {
-    if (s == Shape::CoinZ || s == Shape::Giant || s == Shape::Prize)
+    if (s == Shape::DiscZ || s == Shape::Giant || s == Shape::Prize)
         return extra * btQuaternion(btVector3(1, 0, 0), -kPi / 2);
-    if (s == Shape::CoinX) return extra * btQuaternion(btVector3(0, 0, 1), kPi / 2);
+    if (s == Shape::DiscX) return extra * btQuaternion(btVector3(0, 0, 1), kPi / 2);
     return extra;
 }
 
@@ -74,15 +74,15 @@ btScalar SignedDistance(const btCollisionShape& s, const btTransform& t, const b
 
 // One detection pass of a bare collision world over two objects; points as A against B.
 struct Detection {
-    std::vector<CoinContactPoint> points;
+    std::vector<DiscContactPoint> points;
     btScalar threshold = 0;
 };
 
 Detection Detect(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b, const btTransform& tb,
-                 bool coinContacts, bool addBFirst) {
+                 bool discContacts, bool addBFirst) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
-    if (coinContacts) RegisterCoinContacts(dispatcher);
+    if (discContacts) RegisterDiscContacts(dispatcher);
     btDbvtBroadphase broadphase;
     btCollisionWorld world(&dispatcher, &broadphase, &config);
     btCollisionObject oa, ob;
@@ -112,7 +112,7 @@ Detection Detect(const btCollisionShape& a, const btTransform& ta, const btColli
     return out;
 }
 
-btScalar Deepest(const std::vector<CoinContactPoint>& pts) {
+btScalar Deepest(const std::vector<DiscContactPoint>& pts) {
     btScalar d = 1e9f;
     for (const auto& p : pts) d = std::min(d, p.depth);
     return d;
@@ -124,7 +124,7 @@ struct PairCase {
     btTransform ta;
     Shape b;
     btTransform tb;
-    CoinContactCase expected;
+    DiscContactCase expected;
     int minPoints;      // how many points at least (well spread contacts)
     btScalar depthTol;  // against Bullet's depth: its rims and edges are rounded by the margin
 };
@@ -140,93 +140,93 @@ constexpr btScalar kWallTol = 2.5e-3f;
 
 std::vector<PairCase> Cases() {
     using S = Shape;
-    using K = CoinContactCase;
+    using K = DiscContactCase;
     const btQuaternion spin(btVector3(0, 1, 0), 0.3f);
     const btQuaternion tilt2(btVector3(0, 0, 1), Deg(2));
     const btQuaternion tilt3(btVector3(1, 0, 1).normalized(), Deg(3));
     const btQuaternion tilt20(btVector3(0, 0, 1), Deg(20));
     const btQuaternion tilt30(btVector3(0, 0, 1), Deg(30));
     const btQuaternion table(btVector3(1, 0, 0), Deg(6));
-    const btTransform bottom = At(Flat(S::CoinZ), 0, 0, 0);
-    // Height of a coin's centre whose lowest rim point, tilted by a about Z, sits at y.
+    const btTransform bottom = At(Flat(S::DiscZ), 0, 0, 0);
+    // Height of a disc's centre whose lowest rim point, tilted by a about Z, sits at y.
     auto tiltedY = [](btScalar a, btScalar y) { return y + kH * std::cos(a) + kR * std::sin(a); };
     const btVector3 tableUp = btMatrix3x3(table) * btVector3(0, 1, 0);
     const btVector3 onTable = tableUp * (0.5f + kH - 0.002f) + btMatrix3x3(table) * btVector3(1, 0, -1);
     return {
-        {"centred", S::CoinZ, At(Flat(S::CoinZ, spin), 0, 2 * kH - 0.002f, 0), S::CoinZ, bottom, K::FaceOnFace, 4,
+        {"centred", S::DiscZ, At(Flat(S::DiscZ, spin), 0, 2 * kH - 0.002f, 0), S::DiscZ, bottom, K::FaceOnFace, 4,
          1e-4f},
-        {"offset", S::CoinZ, At(Flat(S::CoinZ, spin), 0.4f, 2 * kH - 0.003f, 0.1f), S::CoinZ, bottom, K::FaceOnFace, 4,
+        {"offset", S::DiscZ, At(Flat(S::DiscZ, spin), 0.4f, 2 * kH - 0.003f, 0.1f), S::DiscZ, bottom, K::FaceOnFace, 4,
          1e-4f},
-        {"overhanging", S::CoinZ, At(Flat(S::CoinZ), 1.0f, 2 * kH - 0.001f, -0.2f), S::CoinZ, bottom, K::FaceOnFace, 4,
+        {"overhanging", S::DiscZ, At(Flat(S::DiscZ), 1.0f, 2 * kH - 0.001f, -0.2f), S::DiscZ, bottom, K::FaceOnFace, 4,
          1e-4f},
-        {"tilted", S::CoinZ, At(Flat(S::CoinZ, tilt2), 0, tiltedY(Deg(2), kH - 0.001f), 0), S::CoinZ, bottom,
+        {"tilted", S::DiscZ, At(Flat(S::DiscZ, tilt2), 0, tiltedY(Deg(2), kH - 0.001f), 0), S::DiscZ, bottom,
          K::FaceOnFace, 1, kTiltTol},
-        {"tilted_offset", S::CoinZ, At(Flat(S::CoinZ, tilt3), 0.5f, tiltedY(Deg(3), kH - 0.001f), 0.3f), S::CoinZ,
+        {"tilted_offset", S::DiscZ, At(Flat(S::DiscZ, tilt3), 0.5f, tiltedY(Deg(3), kH - 0.001f), 0.3f), S::DiscZ,
          bottom, K::FaceOnFace, 1, kTiltTol},
-        {"tilted_below", S::CoinZ, bottom, S::CoinZ, At(Flat(S::CoinZ, tilt2), 0.3f, -tiltedY(Deg(2), kH - 0.001f), 0),
+        {"tilted_below", S::DiscZ, bottom, S::DiscZ, At(Flat(S::DiscZ, tilt2), 0.3f, -tiltedY(Deg(2), kH - 0.001f), 0),
          K::FaceOnFace, 1, kTiltTol},
-        {"small_on_giant", S::CoinZ, At(Flat(S::CoinZ), 0.3f, kH + 0.15f - 0.002f, 0), S::Giant,
+        {"small_on_giant", S::DiscZ, At(Flat(S::DiscZ), 0.3f, kH + 0.15f - 0.002f, 0), S::Giant,
          At(Flat(S::Giant), 0, 0, 0), K::FaceOnFace, 4, 1e-4f},
-        {"giant_on_small", S::Giant, At(Flat(S::Giant, spin), 0.2f, kH + 0.15f - 0.002f, 0), S::CoinZ, bottom,
+        {"giant_on_small", S::Giant, At(Flat(S::Giant, spin), 0.2f, kH + 0.15f - 0.002f, 0), S::DiscZ, bottom,
          K::FaceOnFace, 4, 1e-4f},
-        {"axes_y_on_x", S::CoinY, At(Flat(S::CoinY, spin), 0.2f, 2 * kH - 0.002f, 0), S::CoinX,
-         At(Flat(S::CoinX), 0, 0, 0), K::FaceOnFace, 4, 1e-4f},
-        {"side_touching", S::CoinZ, At(Flat(S::CoinZ, spin), 2 * kR + 0.001f, 0, 0), S::CoinZ, bottom, K::RimOnRim, 2,
+        {"axes_y_on_x", S::DiscY, At(Flat(S::DiscY, spin), 0.2f, 2 * kH - 0.002f, 0), S::DiscX,
+         At(Flat(S::DiscX), 0, 0, 0), K::FaceOnFace, 4, 1e-4f},
+        {"side_touching", S::DiscZ, At(Flat(S::DiscZ, spin), 2 * kR + 0.001f, 0, 0), S::DiscZ, bottom, K::RimOnRim, 2,
          kWallTol},
-        {"side_pressed", S::CoinZ, At(Flat(S::CoinZ), 2 * kR - 0.006f, 0.05f, 0.0f), S::CoinZ, bottom, K::RimOnRim, 2,
+        {"side_pressed", S::DiscZ, At(Flat(S::DiscZ), 2 * kR - 0.006f, 0.05f, 0.0f), S::DiscZ, bottom, K::RimOnRim, 2,
          kWallTol},
-        {"side_prize", S::Prize, At(Flat(S::Prize), 0, 0.1f, kR + 0.7f - 0.004f), S::CoinZ, bottom, K::RimOnRim, 2,
+        {"side_prize", S::Prize, At(Flat(S::Prize), 0, 0.1f, kR + 0.7f - 0.004f), S::DiscZ, bottom, K::RimOnRim, 2,
          kWallTol},
-        {"flat_on_bed", S::CoinZ, At(Flat(S::CoinZ, spin), 1, 0.5f + kH - 0.002f, 2), S::Bed, At(Flat(S::Bed), 0, 0, 0),
+        {"flat_on_bed", S::DiscZ, At(Flat(S::DiscZ, spin), 1, 0.5f + kH - 0.002f, 2), S::Bed, At(Flat(S::Bed), 0, 0, 0),
          K::FaceOnBox, 4, 1e-4f},
-        {"flat_on_tilted_bed", S::CoinZ, btTransform(table * Flat(S::CoinZ, spin), onTable), S::Bed, At(table, 0, 0, 0),
+        {"flat_on_tilted_bed", S::DiscZ, btTransform(table * Flat(S::DiscZ, spin), onTable), S::Bed, At(table, 0, 0, 0),
          K::FaceOnBox, 4, 1e-4f},
-        {"tilted_on_bed", S::CoinZ, At(Flat(S::CoinZ, tilt20), -2, tiltedY(Deg(20), 0.5f - 0.002f), 1), S::Bed,
+        {"tilted_on_bed", S::DiscZ, At(Flat(S::DiscZ, tilt20), -2, tiltedY(Deg(20), 0.5f - 0.002f), 1), S::Bed,
          At(Flat(S::Bed), 0, 0, 0), K::FaceOnBox, 1, 3e-3f},
-        {"standing_at_wall", S::CoinZ, At(btQuaternion::getIdentity(), 0.5f + kR - 0.002f, 0.2f, 1), S::Wall,
+        {"standing_at_wall", S::DiscZ, At(btQuaternion::getIdentity(), 0.5f + kR - 0.002f, 0.2f, 1), S::Wall,
          At(btQuaternion::getIdentity(), 0, 0, 0), K::RimOnBox, 2, 1e-4f},
-        {"over_bed_edge", S::CoinZ, At(Flat(S::CoinZ, tilt20), 4.9f, tiltedY(Deg(20), 0.5f - 0.002f), 0), S::Bed,
+        {"over_bed_edge", S::DiscZ, At(Flat(S::DiscZ, tilt20), 4.9f, tiltedY(Deg(20), 0.5f - 0.002f), 0), S::Bed,
          At(Flat(S::Bed), 0, 0, 0), K::Fallback, 0, 0},
-        {"pair_tilted_30", S::CoinZ, At(Flat(S::CoinZ, tilt30), 0, tiltedY(Deg(30), kH - 0.002f), 0), S::CoinZ, bottom,
+        {"pair_tilted_30", S::DiscZ, At(Flat(S::DiscZ, tilt30), 0, tiltedY(Deg(30), kH - 0.002f), 0), S::DiscZ, bottom,
          K::Fallback, 0, 0},
-        {"edge_on_edge", S::CoinZ, At(Flat(S::CoinZ), 2 * kR - 0.004f, 2 * kH - 0.003f, 0), S::CoinZ, bottom,
+        {"edge_on_edge", S::DiscZ, At(Flat(S::DiscZ), 2 * kR - 0.004f, 2 * kH - 0.003f, 0), S::DiscZ, bottom,
          K::Fallback, 0, 0},
-        {"apart_above", S::CoinZ, At(Flat(S::CoinZ), 0.2f, 2 * kH + 0.05f, 0), S::CoinZ, bottom, K::Apart, 0, 0},
-        {"apart_beside", S::CoinZ, At(Flat(S::CoinZ), 2 * kR + 0.05f, 0.0f, 0), S::CoinZ, bottom, K::Apart, 0, 0},
-        {"apart_over_bed", S::CoinZ, At(Flat(S::CoinZ), 0, 0.5f + kH + 0.05f, 0), S::Bed, At(Flat(S::Bed), 0, 0, 0),
+        {"apart_above", S::DiscZ, At(Flat(S::DiscZ), 0.2f, 2 * kH + 0.05f, 0), S::DiscZ, bottom, K::Apart, 0, 0},
+        {"apart_beside", S::DiscZ, At(Flat(S::DiscZ), 2 * kR + 0.05f, 0.0f, 0), S::DiscZ, bottom, K::Apart, 0, 0},
+        {"apart_over_bed", S::DiscZ, At(Flat(S::DiscZ), 0, 0.5f + kH + 0.05f, 0), S::Bed, At(Flat(S::Bed), 0, 0, 0),
          K::Apart, 0, 0},
     };
 }
 
 void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
-class CoinPair : public ::testing::TestWithParam<PairCase> {};
+class DiscPair : public ::testing::TestWithParam<PairCase> {};
 
-TEST_P(CoinPair, AgreesWithBulletAndLiesOnBothSurfaces) {
+TEST_P(DiscPair, AgreesWithBulletAndLiesOnBothSurfaces) {
     const PairCase& c = GetParam();
     const auto a = Make(c.a), b = Make(c.b);
     const Detection bullet = Detect(*a, c.ta, *b, c.tb, false, false);
-    const CoinContacts mine = ComputeCoinContacts(*a, c.ta, *b, c.tb, bullet.threshold);
+    const DiscContacts mine = ComputeDiscContacts(*a, c.ta, *b, c.tb, bullet.threshold);
     ASSERT_EQ(mine.kind, c.expected);
 
-    if (c.expected == CoinContactCase::Apart) {
+    if (c.expected == DiscContactCase::Apart) {
         EXPECT_TRUE(bullet.points.empty());
         EXPECT_EQ(mine.count, 0);
     }
-    if (c.expected != CoinContactCase::Fallback && c.expected != CoinContactCase::Apart) {
+    if (c.expected != DiscContactCase::Fallback && c.expected != DiscContactCase::Apart) {
         ASSERT_EQ(bullet.points.size(), 1u);
-        const CoinContactPoint& ref = bullet.points[0];
+        const DiscContactPoint& ref = bullet.points[0];
         ASSERT_GE(mine.count, c.minPoints);
-        const std::vector<CoinContactPoint> pts(mine.points.begin(), mine.points.begin() + mine.count);
+        const std::vector<DiscContactPoint> pts(mine.points.begin(), mine.points.begin() + mine.count);
         EXPECT_NEAR(Deepest(pts), ref.depth, c.depthTol);
-        for (const CoinContactPoint& p : pts) {
+        for (const DiscContactPoint& p : pts) {
             EXPECT_GT(p.normalOnB.dot(ref.normalOnB), 0.9995f);
             EXPECT_LE(p.depth, bullet.threshold);
             EXPECT_NEAR(SignedDistance(*b, c.tb, p.pointOnB), 0, 2e-3f);
             EXPECT_NEAR(SignedDistance(*a, c.ta, p.pointOnB + p.normalOnB * p.depth), 0, 2e-3f);
         }
         if (c.minPoints >= 4) {
-            // Spread over the patch, not bunched: the points span at least a coin's radius.
+            // Spread over the patch, not bunched: the points span at least a disc's radius.
             btScalar span = 0;
             for (const auto& p : pts)
                 for (const auto& q : pts) span = std::max(span, (p.pointOnB - q.pointOnB).length());
@@ -239,7 +239,7 @@ TEST_P(CoinPair, AgreesWithBulletAndLiesOnBothSurfaces) {
     for (bool bFirst : {false, true}) {
         SCOPED_TRACE(bFirst ? "B added first" : "A added first");
         const Detection wired = Detect(*a, c.ta, *b, c.tb, true, bFirst);
-        if (c.expected == CoinContactCase::Fallback) {
+        if (c.expected == DiscContactCase::Fallback) {
             const Detection plain = Detect(*a, c.ta, *b, c.tb, false, bFirst);
             ASSERT_EQ(wired.points.size(), plain.points.size());
             for (std::size_t i = 0; i < wired.points.size(); ++i) {
@@ -250,74 +250,74 @@ TEST_P(CoinPair, AgreesWithBulletAndLiesOnBothSurfaces) {
         }
         ASSERT_EQ(int(wired.points.size()), mine.count);
         if (mine.count > 0) {
-            const std::vector<CoinContactPoint> pts(mine.points.begin(), mine.points.begin() + mine.count);
+            const std::vector<DiscContactPoint> pts(mine.points.begin(), mine.points.begin() + mine.count);
             EXPECT_NEAR(Deepest(wired.points), Deepest(pts), 1e-5f);
             EXPECT_GT(wired.points[0].normalOnB.dot(pts[0].normalOnB), 0.99999f);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, CoinPair, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Poses, DiscPair, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<PairCase>& i) { return std::string(i.param.name); });
 
 // Inside a compound, the child pair uses the child's world pose (not the body's own).
-TEST(CoinContact, WorksAsACompoundChild) {
-    const auto coin = Make(Shape::CoinZ), top = Make(Shape::CoinZ);
+TEST(DiscContact, WorksAsACompoundChild) {
+    const auto disc = Make(Shape::DiscZ), top = Make(Shape::DiscZ);
     const btTransform local(btQuaternion::getIdentity(), btVector3(0.3f, 0.2f, 0));
     for (bool compoundFirst : {false, true}) {
-        SCOPED_TRACE(compoundFirst ? "compound first" : "coin first");
+        SCOPED_TRACE(compoundFirst ? "compound first" : "disc first");
         btCompoundShape compound;
-        compound.addChildShape(local, coin.get());
-        const btTransform body(Flat(Shape::CoinZ), btVector3(0, 0, 0));
+        compound.addChildShape(local, disc.get());
+        const btTransform body(Flat(Shape::DiscZ), btVector3(0, 0, 0));
         const btTransform child = body * local;
-        const btTransform ta(Flat(Shape::CoinZ), child.getOrigin() + btVector3(0.2f, 2 * kH - 0.002f, 0));
+        const btTransform ta(Flat(Shape::DiscZ), child.getOrigin() + btVector3(0.2f, 2 * kH - 0.002f, 0));
         const Detection plain = Detect(*top, ta, compound, body, false, compoundFirst);
         const Detection wired = Detect(*top, ta, compound, body, true, compoundFirst);
-        const CoinContacts mine = ComputeCoinContacts(*top, ta, *coin, child, plain.threshold);
-        ASSERT_EQ(mine.kind, CoinContactCase::FaceOnFace);
+        const DiscContacts mine = ComputeDiscContacts(*top, ta, *disc, child, plain.threshold);
+        ASSERT_EQ(mine.kind, DiscContactCase::FaceOnFace);
         ASSERT_EQ(plain.points.size(), 1u);
         ASSERT_EQ(int(wired.points.size()), mine.count);
         EXPECT_NEAR(Deepest(wired.points), plain.points[0].depth, 1e-4f);
         for (const auto& p : wired.points) {
             EXPECT_GT(p.normalOnB.dot(plain.points[0].normalOnB), 0.9995f);
-            EXPECT_NEAR(SignedDistance(*coin, child, p.pointOnB), 0, 2e-3f);
+            EXPECT_NEAR(SignedDistance(*disc, child, p.pointOnB), 0, 2e-3f);
         }
     }
 }
 
-// A plain Bullet world of coins on a floor box, at the game's step and solver settings.
-class CoinWorld {
+// A plain Bullet world of discs on a floor box, at the game's step and solver settings.
+class DiscWorld {
 public:
-    CoinWorld(bool coinContacts, bool sleeping) : dispatcher_(&config_), sleeping_(sleeping) {
-        if (coinContacts) RegisterCoinContacts(dispatcher_);
+    DiscWorld(bool discContacts, bool sleeping) : dispatcher_(&config_), sleeping_(sleeping) {
+        if (discContacts) RegisterDiscContacts(dispatcher_);
         world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
         world_->setGravity(btVector3(0, -30, 0));
         world_->getSolverInfo().m_numIterations = 10;
         floorShape_ = std::make_unique<btBoxShape>(btVector3(8, 0.5f, 8));
         Add(*floorShape_, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), 0);
-        coinShape_ = std::make_unique<btCylinderShapeZ>(btVector3(kR, kR, kH));
+        discShape_ = std::make_unique<btCylinderShapeZ>(btVector3(kR, kR, kH));
     }
-    ~CoinWorld() {
+    ~DiscWorld() {
         for (auto& b : bodies_) world_->removeRigidBody(b.get());
     }
 
-    btRigidBody* AddCoin(const btVector3& at, const btQuaternion& extra) {
-        btRigidBody* b = Add(*coinShape_, btTransform(Flat(Shape::CoinZ, extra), at), 1);
+    btRigidBody* AddDisc(const btVector3& at, const btQuaternion& extra) {
+        btRigidBody* b = Add(*discShape_, btTransform(Flat(Shape::DiscZ, extra), at), 1);
         if (sleeping_)
             b->setSleepingThresholds(0.8f, 1.0f);  // the game's: slower than this for 2 s falls asleep
         else
             b->setActivationState(DISABLE_DEACTIVATION);  // settling must come from the contacts
-        b->setDamping(0.1f, 0.4f);                        // the game's coin settings
+        b->setDamping(0.1f, 0.4f);                        // the game's disc settings
         b->setFriction(0.5f);
         b->setRestitution(0.05f);
-        coins_.push_back(b);
+        discs_.push_back(b);
         return b;
     }
     void Run(btScalar seconds) {
         for (int i = 0; i < int(seconds * 120 + 0.5f); ++i) world_->stepSimulation(1.0f / 120, 0, 1.0f / 120);
     }
-    const std::vector<btRigidBody*>& coins() const { return coins_; }
-    const btCollisionShape& coinShape() const { return *coinShape_; }
+    const std::vector<btRigidBody*>& discs() const { return discs_; }
+    const btCollisionShape& discShape() const { return *discShape_; }
 
 private:
     btRigidBody* Add(btCollisionShape& shape, const btTransform& t, btScalar mass) {
@@ -337,20 +337,20 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::unique_ptr<btCollisionShape> floorShape_, coinShape_;
+    std::unique_ptr<btCollisionShape> floorShape_, discShape_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
-    std::vector<btRigidBody*> coins_;
+    std::vector<btRigidBody*> discs_;
     bool sleeping_;
 };
 
-// 64 coins in 16 columns, each coin a little offset and tilted, dropped into a heap.
-void DropPile(CoinWorld& w) {
+// 64 discs in 16 columns, each disc a little offset and tilted, dropped into a heap.
+void DropPile(DiscWorld& w) {
     int k = 0;
     for (int col = 0; col < 16; ++col)
         for (int level = 0; level < 4; ++level, ++k) {
             const btScalar jx = btScalar((k * 37) % 11 - 5) * 0.04f, jz = btScalar((k * 53) % 13 - 6) * 0.04f;
             const btQuaternion tilt(btVector3(btScalar(k % 3) - 1, 0, 1).normalized(), Deg(btScalar(k % 7) * 3));
-            w.AddCoin(btVector3(btScalar(col % 4) * 1.3f - 2 + jx, 0.5f + btScalar(level) * 0.6f,
+            w.AddDisc(btVector3(btScalar(col % 4) * 1.3f - 2 + jx, 0.5f + btScalar(level) * 0.6f,
                                 btScalar(col / 4) * 1.3f - 2 + jz),
                       tilt);
         }
@@ -369,14 +369,14 @@ btScalar BulletDistance(const btCollisionShape& s, const btTransform& ta, const 
     return out.m_hasResult ? out.m_distance : 1e9f;
 }
 
-TEST(CoinWorld, PileSettlesOnTheFloorWithoutSinkingIntoItself) {
-    CoinWorld w(true, false);
+TEST(DiscWorld, PileSettlesOnTheFloorWithoutSinkingIntoItself) {
+    DiscWorld w(true, false);
     DropPile(w);
     w.Run(6);
-    const auto& coins = w.coins();
-    for (std::size_t i = 0; i < coins.size(); ++i) {
-        SCOPED_TRACE("coin " + std::to_string(i));
-        const btRigidBody* c = coins[i];
+    const auto& discs = w.discs();
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+        SCOPED_TRACE("disc " + std::to_string(i));
+        const btRigidBody* c = discs[i];
         // Slow enough that the game would put it to sleep (its sleep speeds).
         EXPECT_LT(c->getLinearVelocity().length(), 0.8f);
         EXPECT_LT(c->getAngularVelocity().length(), 1.0f);
@@ -386,42 +386,42 @@ TEST(CoinWorld, PileSettlesOnTheFloorWithoutSinkingIntoItself) {
         const btScalar lowest =
             c->getWorldTransform().getOrigin().y() - kH * up - kR * std::sqrt(std::max(btScalar(0), 1 - up * up));
         EXPECT_GT(lowest, -0.01f);
-        for (std::size_t j = i + 1; j < coins.size(); ++j) {
-            if ((c->getWorldTransform().getOrigin() - coins[j]->getWorldTransform().getOrigin()).length() >
+        for (std::size_t j = i + 1; j < discs.size(); ++j) {
+            if ((c->getWorldTransform().getOrigin() - discs[j]->getWorldTransform().getOrigin()).length() >
                 2 * kR + 0.2f)
                 continue;
-            EXPECT_GT(BulletDistance(w.coinShape(), c->getWorldTransform(), coins[j]->getWorldTransform()), -0.02f)
-                << "inside coin " << j;
+            EXPECT_GT(BulletDistance(w.discShape(), c->getWorldTransform(), discs[j]->getWorldTransform()), -0.02f)
+                << "inside disc " << j;
         }
     }
 }
 
-TEST(CoinWorld, StackOfTenStaysAStack) {
-    CoinWorld w(true, true);
+TEST(DiscWorld, StackOfTenStaysAStack) {
+    DiscWorld w(true, true);
     const btQuaternion spin(btVector3(0, 1, 0), 0.7f);
-    for (int i = 0; i < 10; ++i) w.AddCoin(btVector3(0, kH + btScalar(i) * 2 * kH, 0), spin);
+    for (int i = 0; i < 10; ++i) w.AddDisc(btVector3(0, kH + btScalar(i) * 2 * kH, 0), spin);
     w.Run(10);
     for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE("coin " + std::to_string(i));
-        const btRigidBody* c = w.coins()[std::size_t(i)];
+        SCOPED_TRACE("disc " + std::to_string(i));
+        const btRigidBody* c = w.discs()[std::size_t(i)];
         const btTransform& t = c->getWorldTransform();
         EXPECT_FALSE(c->isActive());  // still enough to have gone to sleep
         EXPECT_NEAR(t.getOrigin().y(), kH + btScalar(i) * 2 * kH, 0.015f);
         EXPECT_GT(t.getBasis().getColumn(2).y(), std::cos(Deg(1)));  // still flat
         if (i > 0) {
-            const btVector3 below = w.coins()[std::size_t(i - 1)]->getWorldTransform().getOrigin();
+            const btVector3 below = w.discs()[std::size_t(i - 1)]->getWorldTransform().getOrigin();
             EXPECT_LT(btVector3(t.getOrigin().x() - below.x(), 0, t.getOrigin().z() - below.z()).length(), 0.05f);
         }
     }
 }
 
-TEST(CoinWorld, IdenticalRunsGiveIdenticalBits) {
+TEST(DiscWorld, IdenticalRunsGiveIdenticalBits) {
     std::vector<btScalar> runs[2];
     for (auto& r : runs) {
-        CoinWorld w(true, false);
+        DiscWorld w(true, false);
         DropPile(w);
         w.Run(1.5f);
-        for (const btRigidBody* c : w.coins()) {
+        for (const btRigidBody* c : w.discs()) {
             const btTransform& t = c->getWorldTransform();
             for (int k = 0; k < 3; ++k) {
                 r.push_back(t.getOrigin()[k]);

@@ -1,6 +1,6 @@
-// Coin contacts against Bullet's default convex algorithm: one pair's contact generation for the
-// common poses, and a tick of a 100-coin pile kept awake on a slowly swaying kinematic bed.
-// Second argument 0 = Bullet's default, 1 = with RegisterCoinContacts.
+// Disc contacts against Bullet's default convex algorithm: one pair's contact generation for the
+// common poses, and a tick of a 100-disc pile kept awake on a slowly swaying kinematic bed.
+// Second argument 0 = Bullet's default, 1 = with RegisterDiscContacts.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/CoinContact.h"
+#include "engine/physics/DiscContact.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ btQuaternion Flat(btScalar spin = 0) {
 }
 
 struct PairPose {
-    int box;  // 0 coin on coin, 1 bed, 2 wall
+    int box;  // 0 disc on disc, 1 bed, 2 wall
     btTransform a, b;
 };
 
@@ -28,7 +28,7 @@ PairPose Pose(int which) {
     const btTransform bottom(Flat(), btVector3(0, 0, 0));
     switch (which) {
         case 0:
-            return {0, btTransform(Flat(0.3f), btVector3(0.4f, 2 * kH - 0.002f, 0.1f)), bottom};  // on a coin
+            return {0, btTransform(Flat(0.3f), btVector3(0.4f, 2 * kH - 0.002f, 0.1f)), bottom};  // on a disc
         case 1:
             return {0, btTransform(Flat(0.3f), btVector3(2 * kR - 0.003f, 0.02f, 0)), bottom};  // beside
         case 2:                                                                                 // flat on the bed
@@ -40,22 +40,22 @@ PairPose Pose(int which) {
     }
 }
 
-void BM_CoinPairContact(benchmark::State& state) {
+void BM_DiscPairContact(benchmark::State& state) {
     const PairPose pose = Pose(int(state.range(0)));
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
-    if (state.range(1)) bt::physics::RegisterCoinContacts(dispatcher);
-    btCylinderShapeZ coin(btVector3(kR, kR, kH));
+    if (state.range(1)) bt::physics::RegisterDiscContacts(dispatcher);
+    btCylinderShapeZ disc(btVector3(kR, kR, kH));
     btBoxShape bed(btVector3(5, 0.5f, 5)), wall(btVector3(0.5f, 3, 5));
-    const btCollisionShape* other = pose.box == 0   ? static_cast<btCollisionShape*>(&coin)
+    const btCollisionShape* other = pose.box == 0   ? static_cast<btCollisionShape*>(&disc)
                                     : pose.box == 1 ? &bed
                                                     : &wall;
     btCollisionObject oa, ob;
-    oa.setCollisionShape(&coin);
+    oa.setCollisionShape(&disc);
     ob.setCollisionShape(const_cast<btCollisionShape*>(other));
     oa.setWorldTransform(pose.a);
     ob.setWorldTransform(pose.b);
-    btCollisionObjectWrapper wa(nullptr, &coin, &oa, pose.a, -1, -1);
+    btCollisionObjectWrapper wa(nullptr, &disc, &oa, pose.a, -1, -1);
     btCollisionObjectWrapper wb(nullptr, other, &ob, pose.b, -1, -1);
     btCollisionAlgorithm* algo = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     btManifoldResult result(&wa, &wb);
@@ -68,36 +68,36 @@ void BM_CoinPairContact(benchmark::State& state) {
     dispatcher.freeCollisionAlgorithm(algo);
 }
 // The closed-form part alone, without the manifold's bookkeeping.
-void BM_CoinContactMath(benchmark::State& state) {
+void BM_DiscContactMath(benchmark::State& state) {
     const PairPose pose = Pose(int(state.range(0)));
-    btCylinderShapeZ coin(btVector3(kR, kR, kH));
+    btCylinderShapeZ disc(btVector3(kR, kR, kH));
     btBoxShape bed(btVector3(5, 0.5f, 5)), wall(btVector3(0.5f, 3, 5));
-    const btCollisionShape& other = pose.box == 0 ? static_cast<btCollisionShape&>(coin) : pose.box == 1 ? bed : wall;
+    const btCollisionShape& other = pose.box == 0 ? static_cast<btCollisionShape&>(disc) : pose.box == 1 ? bed : wall;
     for (auto _ : state) {
-        const auto c = bt::physics::ComputeCoinContacts(coin, pose.a, other, pose.b, 0.02f);
+        const auto c = bt::physics::ComputeDiscContacts(disc, pose.a, other, pose.b, 0.02f);
         benchmark::DoNotOptimize(c.count);
     }
-    const auto c = bt::physics::ComputeCoinContacts(coin, pose.a, other, pose.b, 0.02f);
+    const auto c = bt::physics::ComputeDiscContacts(disc, pose.a, other, pose.b, 0.02f);
     state.counters["points"] = double(c.count);
     state.counters["kind"] = double(int(c.kind));
 }
-BENCHMARK(BM_CoinContactMath)->ArgName("pose")->DenseRange(0, 3)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_DiscContactMath)->ArgName("pose")->DenseRange(0, 3)->Unit(benchmark::kNanosecond);
 
-BENCHMARK(BM_CoinPairContact)
-    ->ArgNames({"pose", "coin"})
+BENCHMARK(BM_DiscPairContact)
+    ->ArgNames({"pose", "disc"})
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kNanosecond);
 
-// 100 coins on a bed boxed in by walls; the bed sways a little so the pile never sleeps.
+// 100 discs on a bed boxed in by walls; the bed sways a little so the pile never sleeps.
 struct Pile {
-    explicit Pile(bool coinContacts) : dispatcher(&config) {
-        if (coinContacts) bt::physics::RegisterCoinContacts(dispatcher);
+    explicit Pile(bool discContacts) : dispatcher(&config) {
+        if (discContacts) bt::physics::RegisterDiscContacts(dispatcher);
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
         world->setGravity(btVector3(0, -30, 0));
         world->getSolverInfo().m_numIterations = 10;
         bedShape = std::make_unique<btBoxShape>(btVector3(4, 0.5f, 4));
         wallShape = std::make_unique<btBoxShape>(btVector3(0.25f, 1.5f, 4.5f));
-        coinShape = std::make_unique<btCylinderShapeZ>(btVector3(kR, kR, kH));
+        discShape = std::make_unique<btCylinderShapeZ>(btVector3(kR, kR, kH));
         bed = Add(*bedShape, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), 0, 0.9f);
         bed->setCollisionFlags(bed->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         bed->setActivationState(DISABLE_DEACTIVATION);
@@ -109,7 +109,7 @@ struct Pile {
             const btScalar x = btScalar(k % 5) * 1.4f - 2.8f, z = btScalar((k / 5) % 5) * 1.4f - 2.8f;
             const btQuaternion tilt(btVector3(1, 0, btScalar(k % 3) - 1).normalized(), btScalar(k % 5) * 0.05f);
             btRigidBody* c =
-                Add(*coinShape, btTransform(tilt * Flat(btScalar(k)), btVector3(x, 0.3f + btScalar(k / 25) * 0.4f, z)),
+                Add(*discShape, btTransform(tilt * Flat(btScalar(k)), btVector3(x, 0.3f + btScalar(k / 25) * 0.4f, z)),
                     1, 0.5f);
             c->setDamping(0.1f, 0.4f);
             c->setActivationState(DISABLE_DEACTIVATION);
@@ -141,17 +141,17 @@ struct Pile {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
-    std::unique_ptr<btCollisionShape> bedShape, wallShape, coinShape;
+    std::unique_ptr<btCollisionShape> bedShape, wallShape, discShape;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     btRigidBody* bed = nullptr;
     int ticks = 0;
 };
 
-void BM_CoinPileTick(benchmark::State& state) {
+void BM_DiscPileTick(benchmark::State& state) {
     Pile pile(state.range(0) != 0);
     for (auto _ : state) pile.Tick();
     state.counters["manifolds"] = double(pile.dispatcher.getNumManifolds());
 }
-BENCHMARK(BM_CoinPileTick)->ArgName("coin")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiscPileTick)->ArgName("disc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A small stand-alone table for looking at the renderer and testing it without the game: the
-// cabinet's camera and key light, a felt bed, a brass-trimmed wooden cabinet with glass sides,
-// the steel plate, and coins in loose piles. Tests and benchmarks build it; the game never does.
+// A small stand-alone table for looking at the renderer and testing it without the game's
+// behaviours: the cabinet's camera and key light, a felt bed, a brass-trimmed wooden cabinet with
+// glass sides, the steel plate, and coins in loose piles, named by the game's materials
+// (game::TableMaterials, which the renderer must be given). Drawing tests and benchmarks build it.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace bt {
 class Scene;
 }
 
-namespace bt::gl {
+namespace bt::test {
 
 struct SampleTableOptions {
     int coins = 200;         // lying on the bed and the plate's shelf
@@ -34,4 +35,4 @@ struct SampleTable {
 
 SampleTable BuildSampleTable(Scene& scene, const SampleTableOptions& options = {});
 
-}  // namespace bt::gl
+}  // namespace bt::test

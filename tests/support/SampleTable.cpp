@@ -1,6 +1,6 @@
 // The sample table. Dimensions follow the game's table: bed top at y 0 from z -15 to 40, walls at
 // x +-8, a 30 deep plate whose front stops at z 6.
-#include "engine/render/gl/SampleScene.h"
+#include "support/SampleTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 
-namespace bt::gl {
+namespace bt::test {
 namespace {
 
 constexpr float kCoinRadius = 0.75f;
@@ -160,4 +160,4 @@ SampleTable BuildSampleTable(Scene& scene, const SampleTableOptions& options) {
     return out;
 }
 
-}  // namespace bt::gl
+}  // namespace bt::test

@@ -1,7 +1,7 @@
-// Closed-form contacts for coin pairs; anything outside the handled cases goes to Bullet's own
+// Closed-form contacts for disc pairs; anything outside the handled cases goes to Bullet's own
 // convex algorithm on the same manifold. Geometry uses the full cylinder and box (implicit
 // dimensions plus margin), which is the surface Bullet collides.
-#include "engine/physics/CoinContact.h"
+#include "engine/physics/DiscContact.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 namespace bt::physics {
 namespace {
 
-// cos(kCoinParallelDegrees), spelled out so it is a compile-time constant.
+// cos(kDiscParallelDegrees), spelled out so it is a compile-time constant.
 constexpr btScalar kCosParallel = btScalar(0.99756405);
 // Depth differences below this do not matter to the solver.
 constexpr btScalar kDepthTol = btScalar(1e-4);
@@ -50,7 +50,7 @@ bool ReadDisc(const btCollisionShape& s, const btTransform& t, Disc& d) {
     const int up = cyl.getUpAxis();
     const btVector3 he = cyl.getHalfExtentsWithMargin();
     const btScalar r1 = he[(up + 1) % 3], r2 = he[(up + 2) % 3];
-    // Elliptic cylinders are not coins.
+    // Elliptic cylinders are not discs.
     if (!(r1 > 0) || !(he[up] > 0) || !(std::abs(r1 - r2) <= btScalar(1e-4) * r1)) return false;
     const btMatrix3x3& m = t.getBasis();
     d.c = t.getOrigin();
@@ -72,7 +72,7 @@ bool ReadSlab(const btCollisionShape& s, const btTransform& t, Slab& b) {
 
 // Collects candidate points; only those within the breaking threshold are kept.
 struct Builder {
-    CoinContacts out;
+    DiscContacts out;
     btScalar threshold;
     void Add(const btVector3& normal, const btVector3& pointOnB, btScalar depth) {
         if (!(depth <= threshold) || out.count == int(out.points.size())) return;
@@ -81,9 +81,9 @@ struct Builder {
 };
 
 // The same contacts with A and B exchanged.
-void Swap(CoinContacts& c) {
+void Swap(DiscContacts& c) {
     for (int i = 0; i < c.count; ++i) {
-        CoinContactPoint& p = c.points[std::size_t(i)];
+        DiscContactPoint& p = c.points[std::size_t(i)];
         p.pointOnB += p.normalOnB * p.depth;
         p.normalOnB = -p.normalOnB;
     }
@@ -115,16 +115,16 @@ void RimDirections(const btVector3& e1, const btVector3& axis, const btVector3& 
     depths[nearest] = d;
 }
 
-CoinContacts Result(CoinContactCase kind) {
-    CoinContacts c;
+DiscContacts Result(DiscContactCase kind) {
+    DiscContacts c;
     c.kind = kind;
     return c;
 }
 
 // Face of `ref` (the one whose outward normal is n, pointing toward `inc`) against the facing face
 // of `inc`. Points are reported with ref as B.
-CoinContacts FaceOnFace(const Disc& ref, const Disc& inc, const btVector3& n, btScalar threshold) {
-    Builder b{Result(CoinContactCase::FaceOnFace), threshold};
+DiscContacts FaceOnFace(const Disc& ref, const Disc& inc, const btVector3& n, btScalar threshold) {
+    Builder b{Result(DiscContactCase::FaceOnFace), threshold};
     const btVector3 o = ref.c + n * ref.h;                                  // ref face centre
     const btVector3 nI = inc.axis * (inc.axis.dot(n) >= 0 ? 1.0f : -1.0f);  // inc axis, away from ref
     const btVector3 fc = inc.c - nI * inc.h;                                // centre of the inc face that faces ref
@@ -213,10 +213,10 @@ CoinContacts FaceOnFace(const Disc& ref, const Disc& inc, const btVector3& n, bt
     return b.out;
 }
 
-// Coins side by side: B's rim wall against A's, at both ends of the height band they share. m is
+// Discs side by side: B's rim wall against A's, at both ends of the height band they share. m is
 // the unit direction from B's axis toward A, across B's axis.
-CoinContacts RimOnRim(const Disc& A, const Disc& B, const btVector3& m, btScalar threshold) {
-    Builder b{Result(CoinContactCase::RimOnRim), threshold};
+DiscContacts RimOnRim(const Disc& A, const Disc& B, const btVector3& m, btScalar threshold) {
+    Builder b{Result(DiscContactCase::RimOnRim), threshold};
     const btScalar cosAB = A.axis.dot(B.axis);
     const btScalar s0 = B.axis.dot(A.c - B.c);
     const btScalar halfA = A.h * std::abs(cosAB);
@@ -231,11 +231,11 @@ CoinContacts RimOnRim(const Disc& A, const Disc& B, const btVector3& m, btScalar
     return b.out;
 }
 
-CoinContacts CylinderCylinder(const Disc& A, const Disc& B, btScalar threshold) {
+DiscContacts CylinderCylinder(const Disc& A, const Disc& B, btScalar threshold) {
     const btVector3 d = A.c - B.c;
     const btScalar reach = std::sqrt(A.r * A.r + A.h * A.h) + std::sqrt(B.r * B.r + B.h * B.h) + threshold;
-    if (d.length2() > reach * reach) return Result(CoinContactCase::Apart);
-    if (std::abs(A.axis.dot(B.axis)) < kCosParallel) return Result(CoinContactCase::Fallback);
+    if (d.length2() > reach * reach) return Result(DiscContactCase::Apart);
+    if (std::abs(A.axis.dot(B.axis)) < kCosParallel) return Result(DiscContactCase::Fallback);
 
     // Separating-axis gaps along each face normal and across B's axis.
     const btVector3 nB = B.axis * (B.axis.dot(d) >= 0 ? 1.0f : -1.0f);  // from B toward A
@@ -251,7 +251,7 @@ CoinContacts CylinderCylinder(const Disc& A, const Disc& B, btScalar threshold) 
         gapSide = lateralLen - B.r - Extent(A, m);
     }
     const btScalar gapFace = std::max(gapA, gapB);
-    if (std::max(gapFace, gapSide) > threshold) return Result(CoinContactCase::Apart);
+    if (std::max(gapFace, gapSide) > threshold) return Result(DiscContactCase::Apart);
 
     // A mode is trusted only when the other direction overlaps clearly more: otherwise the
     // contact is edge on edge, or deep enough that the least-penetration choice is unclear.
@@ -259,20 +259,20 @@ CoinContacts CylinderCylinder(const Disc& A, const Disc& B, btScalar threshold) 
     const btScalar minWidth = btScalar(0.5) * minH;
     if (gapFace >= gapSide) {
         if (gapFace < -minWidth || -gapSide < std::max(minWidth, -3 * gapFace))
-            return Result(CoinContactCase::Fallback);
+            return Result(DiscContactCase::Fallback);
         if (gapB >= gapA) return FaceOnFace(B, A, nB, threshold);
-        CoinContacts c = FaceOnFace(A, B, nA, threshold);
+        DiscContacts c = FaceOnFace(A, B, nA, threshold);
         Swap(c);
         return c;
     }
-    if (gapSide < -minWidth || -gapFace < std::max(minWidth, -3 * gapSide)) return Result(CoinContactCase::Fallback);
+    if (gapSide < -minWidth || -gapFace < std::max(minWidth, -3 * gapSide)) return Result(DiscContactCase::Fallback);
     return RimOnRim(A, B, m, threshold);
 }
 
-CoinContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
+DiscContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
     const btVector3 d = A.c - B.c;
     const btScalar reach = B.e.length() + std::sqrt(A.r * A.r + A.h * A.h) + threshold;
-    if (d.length2() > reach * reach) return Result(CoinContactCase::Apart);
+    if (d.length2() > reach * reach) return Result(DiscContactCase::Apart);
 
     btScalar p[3], rho[3], gap[3];
     int best = 0;
@@ -285,23 +285,23 @@ CoinContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
     btScalar boxAlongAxis = 0;
     for (int i = 0; i < 3; ++i) boxAlongAxis += B.e[i] * std::abs(A.axis.dot(B.axis[i]));
     const btScalar gapAxis = std::abs(A.axis.dot(d)) - A.h - boxAlongAxis;
-    if (std::max(gap[best], gapAxis) > threshold) return Result(CoinContactCase::Apart);
-    // The coin's face against a box edge or corner, or pressed in too deep to be sure which face.
+    if (std::max(gap[best], gapAxis) > threshold) return Result(DiscContactCase::Apart);
+    // The disc's face against a box edge or corner, or pressed in too deep to be sure which face.
     if (gapAxis > gap[best] + kDepthTol || gap[best] < -btScalar(0.5) * std::min(A.h, A.r))
-        return Result(CoinContactCase::Fallback);
-    // The coin's shadow must lie on the face: over an edge or corner Bullet answers.
+        return Result(DiscContactCase::Fallback);
+    // The disc's shadow must lie on the face: over an edge or corner Bullet answers.
     for (int i = 0; i < 3; ++i)
-        if (i != best && std::abs(p[i]) + rho[i] > B.e[i]) return Result(CoinContactCase::Fallback);
+        if (i != best && std::abs(p[i]) + rho[i] > B.e[i]) return Result(DiscContactCase::Fallback);
 
     const btVector3 n = B.axis[best] * (p[best] >= 0 ? 1.0f : -1.0f);
     const btScalar plane = n.dot(B.c) + B.e[best];
     const btScalar s = A.axis.dot(n);
-    const btVector3 aN = A.axis * (s >= 0 ? 1.0f : -1.0f);  // coin axis, away from the face
+    const btVector3 aN = A.axis * (s >= 0 ? 1.0f : -1.0f);  // disc axis, away from the face
     const btVector3 lower = A.c - aN * A.h, upper = A.c + aN * A.h;
-    const btVector3 w = n - aN * n.dot(aN);  // within the coin's faces: the rim is lowest along -w
+    const btVector3 w = n - aN * n.dot(aN);  // within the disc's faces: the rim is lowest along -w
     const btScalar wl = w.length();
-    const CoinContactCase kind =
-        std::abs(s) >= btScalar(0.70710678) ? CoinContactCase::FaceOnBox : CoinContactCase::RimOnBox;
+    const DiscContactCase kind =
+        std::abs(s) >= btScalar(0.70710678) ? DiscContactCase::FaceOnBox : DiscContactCase::RimOnBox;
     Builder b{Result(kind), threshold};
     auto depthAt = [&](const btVector3& p) { return n.dot(p) - plane; };
     if (wl < btScalar(0.25)) {
@@ -326,15 +326,15 @@ CoinContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
     return b.out;
 }
 
-// Runs the coin contact when it applies and Bullet's convex algorithm (with the same solver as
+// Runs the disc contact when it applies and Bullet's convex algorithm (with the same solver as
 // Bullet's default configuration) when it does not, on one manifold.
-class CoinContactAlgorithm final : public btActivatingCollisionAlgorithm {
+class DiscContactAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
-    CoinContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+    DiscContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
                          const btCollisionObjectWrapper* w1, bool swapped, btConvexPenetrationDepthSolver* solver)
         : btActivatingCollisionAlgorithm(ci, w0, w1), manifold_(ci.m_manifold), solver_(solver), swapped_(swapped) {}
 
-    ~CoinContactAlgorithm() override {
+    ~DiscContactAlgorithm() override {
         if (fallback_) {
             fallback_->~btConvexConvexAlgorithm();
             m_dispatcher->freeCollisionAlgorithm(fallback_);
@@ -347,20 +347,20 @@ public:
         EnsureManifold(w0->getCollisionObject(), w1->getCollisionObject());
         out->setPersistentManifold(manifold_);
         const btScalar threshold = manifold_->getContactBreakingThreshold();
-        CoinContacts c;
+        DiscContacts c;
         if (swapped_) {
-            c = ComputeCoinContacts(*w1->getCollisionShape(), w1->getWorldTransform(), *w0->getCollisionShape(),
+            c = ComputeDiscContacts(*w1->getCollisionShape(), w1->getWorldTransform(), *w0->getCollisionShape(),
                                     w0->getWorldTransform(), threshold);
             Swap(c);
         } else {
-            c = ComputeCoinContacts(*w0->getCollisionShape(), w0->getWorldTransform(), *w1->getCollisionShape(),
+            c = ComputeDiscContacts(*w0->getCollisionShape(), w0->getWorldTransform(), *w1->getCollisionShape(),
                                     w1->getWorldTransform(), threshold);
         }
-        if (c.kind == CoinContactCase::Fallback) {
+        if (c.kind == DiscContactCase::Fallback) {
             Fallback(w0, w1)->processCollision(w0, w1, info, out);
         } else {
             for (int i = 0; i < c.count; ++i) {
-                const CoinContactPoint& p = c.points[std::size_t(i)];
+                const DiscContactPoint& p = c.points[std::size_t(i)];
                 out->addContactPoint(p.normalOnB, p.pointOnB, p.depth);
             }
         }
@@ -384,7 +384,7 @@ private:
         ownManifold_ = true;
     }
 
-    // Made on first need: most coin pairs never fall back. The wrappers only pass through to
+    // Made on first need: most disc pairs never fall back. The wrappers only pass through to
     // Bullet's base class, which ignores them.
     btConvexConvexAlgorithm* Fallback(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
         if (!fallback_) {
@@ -409,8 +409,8 @@ struct CreateFunc final : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                    const btCollisionObjectWrapper* w0,
                                                    const btCollisionObjectWrapper* w1) override {
-        void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(int(sizeof(CoinContactAlgorithm)));
-        return new (mem) CoinContactAlgorithm(ci, w0, w1, m_swapped, solver);
+        void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(int(sizeof(DiscContactAlgorithm)));
+        return new (mem) DiscContactAlgorithm(ci, w0, w1, m_swapped, solver);
     }
     btConvexPenetrationDepthSolver* solver;
 };
@@ -428,7 +428,7 @@ Registry& Funcs() {
 
 }  // namespace
 
-CoinContacts ComputeCoinContacts(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
+DiscContacts ComputeDiscContacts(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
                                  const btTransform& tb, btScalar breakingThreshold) {
     const int typeA = a.getShapeType(), typeB = b.getShapeType();
     Disc da, db;
@@ -443,14 +443,14 @@ CoinContacts ComputeCoinContacts(const btCollisionShape& a, const btTransform& t
     }
     if (typeA == BOX_SHAPE_PROXYTYPE && typeB == CYLINDER_SHAPE_PROXYTYPE) {
         if (!ReadSlab(a, ta, box) || !ReadDisc(b, tb, db)) return {};
-        CoinContacts c = CylinderBox(db, box, breakingThreshold);
+        DiscContacts c = CylinderBox(db, box, breakingThreshold);
         Swap(c);
         return c;
     }
     return {};
 }
 
-void RegisterCoinContacts(btCollisionDispatcher& dispatcher) {
+void RegisterDiscContacts(btCollisionDispatcher& dispatcher) {
     Registry& r = Funcs();
     dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &r.straight);
     dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &r.straight);
