@@ -14,7 +14,7 @@ struct StereoGains {
 
 // Sideways offset along the listener's right, measured in world units across which the pan goes
 // from centre to its widest. The nearer speaker stays at full level and the far one fades, but
-// never below 1 - kMaxPan, so a coin at the table's edge is still heard in both ears.
+// never below 1 - kMaxPan, so a sound at the edge of the view is still heard in both ears.
 inline constexpr float kPanWidth = 4.0f;
 inline constexpr float kMaxPan = 0.7f;
 

@@ -47,6 +47,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         glm::vec3 parentScale = parent_ ? parent_->transform_.LossyScale() : glm::vec3(1.0f);
         transform_.localScale = scale / parentScale;
     }
+    // Nothing outlives the object it hangs from: under a parent already marked for destruction
+    // (made there, or moved there) it goes at the end of the frame too.
+    if (parent_ && parent_->markedForDestroy_) scene_->Destroy(*this);
     if (!markedForDestroy_) scene_->RefreshEnabled(*this);
 }
 

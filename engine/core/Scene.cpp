@@ -368,6 +368,11 @@ void Scene::StartTask(Component& owner, Task task) {
     if (at != tasks_.end() && at->order == order) ResumeTask(*at);
 }
 
+size_t Scene::RunningTasks() const {
+    // Stopped entries keep their place (the list is walked by start order) until the next run.
+    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const Running& r) { return r.handle; }));
+}
+
 void Scene::ResumeTask(Running& task) {
     // Called after the handle was resumed: finish it or record its next wake-up.
     auto& promise = task.handle.promise();

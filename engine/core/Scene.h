@@ -117,7 +117,7 @@ public:
     bool IsInvoking(const Component& owner, std::string_view name = {}) const;
     void StartTask(Component& owner, Task task);
     void StopTasks(Component& owner);
-    size_t RunningTasks() const { return tasks_.size(); }
+    size_t RunningTasks() const;  // started and neither finished nor stopped
 
 private:
     friend class GameObject;

@@ -7,7 +7,7 @@
 // GUI rectangles are pixels with the origin at the TOP-left and y down. Input and the draw list
 // use screen pixels with the origin at the bottom-left, like the rest of the engine.
 // A press belongs to the topmost button that the previous pass drew under it, so before Update
-// the app can already tell that a tap is the GUI's and not the table's (ClaimsPointer).
+// the app can already tell that a tap is the GUI's and not the scene's (ClaimsPointer).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The retained UI of one scene: lays out its canvases, turns the pointer into clicks and hands
 // the renderer a draw list. Works without a window; the app drives it every frame:
 //   ui.SetScreenSize(size); ui.ProcessPointer(pointer);   // before the game's Update
-//   if (ui.ConsumedThisFrame()) ...                        // the table leaves this tap alone
+//   if (ui.ConsumedThisFrame()) ...                        // the scene leaves this tap alone
 //   renderer.Draw(ui.CollectDrawList());                   // after the GUI pass
 // Order: canvases by sortingOrder (ties in creation order), inside a canvas parents before
 // children and later siblings on top; the pointer hits the topmost thing drawn.
@@ -48,7 +48,7 @@ public:
     // The pointer was over a raycast target at the last ProcessPointer.
     bool PointerOverUi() const { return overUi_; }
     // This frame's pointer input belongs to the UI: a press that started over it is going down,
-    // held or released. The table must not also drop a coin for it.
+    // held or released. The scene under the UI must not also take it as a tap.
     bool ConsumedThisFrame() const { return consumed_; }
 
     // Clicks the first shown, interactable button named `name` (creation order), wherever it

@@ -1,4 +1,4 @@
-// A box collider: the table bed, walls, the collector and the tap zone.
+// A box collider: floors, walls, trigger volumes and ray targets.
 #pragma once
 
 #include "engine/physics/Collider.h"

@@ -1,5 +1,5 @@
-// A cylinder collider: coins are thin cylinders whose axis is their local z. Bullet's cylinder
-// keeps its margin at a tenth of the smallest half-extent, which thin coins need.
+// A cylinder collider, for discs as much as for posts: a disc is a thin cylinder along its axis.
+// Bullet's cylinder keeps its margin at a tenth of the smallest half-extent, which thin discs need.
 #pragma once
 
 #include "engine/physics/Collider.h"

@@ -39,7 +39,7 @@ struct WorldImpl;
 }
 
 struct PhysicsSettings {
-    double fixedStep = 1.0 / 120.0;   // seconds per tick; keeps g * dt^2 well below a coin's margin
+    double fixedStep = 1.0 / 120.0;   // seconds per tick; keeps g * dt^2 well below a thin body's margin
     int maxTicksPerStep = 8;          // more ticks due in one frame are dropped (no spiral of death)
     int solverIterations = 10;        // with fewer a pile creeps and never sleeps
     float touchDistance = 0.005f;     // a contact point this close (or deeper) starts a contact

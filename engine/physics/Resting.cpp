@@ -71,7 +71,7 @@ void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& 
     if (!anyResting) return;
 
     // Thawed bodies and how many more links their push may travel. A kinematic push is
-    // unstoppable, so it travels the whole touching cluster: a fixed coin further down would wedge
+    // unstoppable, so it travels the whole touching cluster: a fixed body further down would wedge
     // the row against the plate.
     constexpr int kWholeCluster = 1 << 20;
     std::vector<std::pair<Body*, int>> thawed;

@@ -1,5 +1,5 @@
 // Resting bodies, for the physics sources only. Bullet puts bodies to sleep a whole island at a
-// time, and one coin pushed by the plate keeps a heap of hundreds awake. A dynamic body that has
+// time, and one body pushed by a moving kinematic keeps a heap of hundreds awake. A dynamic body that has
 // been still for a while rests on its own instead: Bullet sees it as a fixed body (so it neither
 // moves nor joins its neighbours' island) until something that could push it comes near.
 //
@@ -24,7 +24,7 @@ void Wake(Body& b);  // thaws a resting body, activates a sleeping one
 
 // Thaws resting bodies that a moving body may reach within this tick: near a gliding solid
 // kinematic body, or near a dynamic one moving faster than the rest speeds, and their neighbours
-// a few links down a touching chain (so a push travels through a row of coins at once).
+// a few links down a touching chain (so a push travels through a row of bodies at once).
 void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& order, const PhysicsSettings& s,
                    float dt);
 

@@ -126,7 +126,7 @@ void App::RunUiStep() {
     const bool guiClaims = gui_->ClaimsPointer(input_);
     if (guiClaims) pointer.down = false;
     ui_->ProcessPointer(pointer);
-    // A press that lands on a button belongs to the UI, not to the table underneath.
+    // A press that lands on a button belongs to the UI, not to the scene underneath.
     input_.SetPointerConsumedByUI(guiClaims || ui_->ConsumedThisFrame() || (pointer.down && ui_->PointerOverUi()));
     std::vector<std::string> presses = std::move(pendingPresses_);
     pendingPresses_.clear();

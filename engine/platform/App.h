@@ -115,7 +115,7 @@ public:
 
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
-    // Ends the run as closing the game does: quit notices and OnDisable for everything (the table
+    // Ends the run as closing the game does: quit notices and OnDisable for everything (a game
     // saves here); the objects stay readable for a final state dump until Shutdown frees them.
     void BeginShutdown();
     void Shutdown();

@@ -28,7 +28,7 @@ enum class FramePhase : uint8_t {
     Input,       // the frame's input edges; cameras follow the screen size
     Wake,        // Awake and OnEnable of what was made since the last frame
     Start,       // Start before a component's first frame
-    Pointer,     // the driver's UI step: a press on a button is the UI's before the table sees it
+    Pointer,     // the driver's UI step: a press on a button is the UI's before the scene sees it
     Physics,     // fixed ticks over the frame's game time, with their collision-start events
     Update,      // every frame's behaviour
     Scheduled,   // delayed calls that are due, then timed sequences whose wait is over

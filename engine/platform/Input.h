@@ -59,8 +59,8 @@ public:
     bool GetKeyDown(Key key) const { return key == Key::Escape && escapeDown_; }
     bool EscapeDown() const { return escapeDown_; }
 
-    // Set by the GUI pass when a press landed on a UI element, so the table does not also take
-    // it as a tap. Cleared by BeginFrame.
+    // Set by the GUI pass when a press landed on a UI element, so the scene under it does not
+    // also take it as a tap. Cleared by BeginFrame.
     bool PointerConsumedByUI() const { return pointerConsumed_; }
     void SetPointerConsumedByUI(bool consumed = true) { pointerConsumed_ = consumed; }
 

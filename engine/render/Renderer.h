@@ -12,7 +12,7 @@ namespace bt {
 
 enum class MeshShape {
     Box,       // unit cube scaled by the transform
-    Cylinder,  // radius 0.5, height 1, along local z (coins)
+    Cylinder,  // radius 0.5, height 1, along local z (discs)
     Plane,     // unit square in local xz
     Custom,    // named mesh built by the renderer (cabinet pieces)
 };

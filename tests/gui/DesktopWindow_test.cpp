@@ -15,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/render/Renderer.h"
 #include "game/content/TableMaterials.h"
 #include "gui/support/GuiFixture.h"
 #include "support/SampleTable.h"
@@ -229,6 +230,36 @@ TEST_F(DesktopWindowTest, LosingFocusPausesAndRealTimeRunsOn) {
     EXPECT_EQ(seen.pauses, (std::vector<bool>{true, false}));
     // The background stretch counted as real time, not game time.
     EXPECT_GT(app->clock.RealTimeSinceStartup() - app->clock.Time(), 0.35);
+}
+
+TEST_F(DesktopWindowTest, TheOverlayShowsTheAppsOwnLineFromTheFramesStatistics) {
+    int coins = 0;
+    for (const MeshRenderer* r : app->scene().FindObjectsOfType<MeshRenderer>())
+        if (r->material.rfind("coin_", 0) == 0) ++coins;
+    ASSERT_GT(coins, 40);
+    std::vector<int> lines;
+    app->overlayLine = [&](const RenderStats& stats) {
+        lines.push_back(stats.Tagged(game::kCoinMaterialTag));
+        return "coins " + std::to_string(lines.back());
+    };
+    seen.quitAtFrame = 3;
+    DesktopWindow::RunOptions run;
+    run.seconds = 20;
+    window().Run(*app, run);
+    EXPECT_TRUE(lines.empty()) << "no overlay, no line";
+
+    app.reset();
+    SetUp();
+    app->overlayLine = [&](const RenderStats& stats) {
+        lines.push_back(stats.Tagged(game::kCoinMaterialTag));
+        return std::string("coins");
+    };
+    seen.frames = 0;
+    window().SetOverlay(true);
+    window().Run(*app, run);
+    window().SetOverlay(false);
+    ASSERT_GE(lines.size(), 3u) << "a line every frame drawn";
+    EXPECT_EQ(lines.back(), coins);
 }
 
 TEST_F(DesktopWindowTest, QuitEndsAnOpenEndedRun) {

@@ -1,4 +1,5 @@
-// The 3D pass on the sample table: what lands where, what hides, what it costs in draw calls.
+// The 3D pass on the sample table: what lands where, what hides, what it costs in draw calls, and
+// what its statistics count.
 #include "engine/render/gl/Renderer3D.h"
 
 #include <algorithm>
@@ -108,6 +109,36 @@ TEST_F(Renderer3DTest, DrawCallsStayFlatAsCoinsGrow) {
         EXPECT_EQ(lastStats.drawCalls, drawCalls) << coins << " coins";
     }
     EXPECT_LT(drawCalls, 30);
+}
+
+TEST_F(Renderer3DTest, DrawnRenderersAreCountedByTheirMaterialsTag) {
+    MaterialTable table;
+    MaterialLook alpha, beta;
+    alpha.tag = "alpha";
+    beta.tag = "beta";
+    table.Add("a1", alpha);
+    table.Add("a2", alpha);
+    table.Add("b", beta);
+    table.Add("plain", MaterialLook{});
+    window().SetMaterials(table);
+    BareScene s;
+    s.scene.CreateObject("Camera").AddComponent<Camera>();
+    const std::pair<const char*, int> made[] = {{"a1", 3}, {"a2", 2}, {"b", 1}, {"plain", 4}};
+    for (const auto& [material, count] : made)
+        for (int i = 0; i < count; ++i) {
+            GameObject& o = s.scene.CreateObject(material);
+            o.transform().localPosition = {static_cast<float>(i) - 2.0f, 0, 10};
+            o.AddComponent<MeshRenderer>().material = material;
+        }
+    s.scene.FindAll("a1")[0]->GetComponent<MeshRenderer>()->visible = false;  // not drawn, not counted
+    Shoot(s.scene);
+    window().SetMaterials(game::TableMaterials());
+    EXPECT_EQ(lastStats.instances, 9);
+    EXPECT_EQ(lastStats.Tagged("alpha"), 4);
+    EXPECT_EQ(lastStats.Tagged("beta"), 1);
+    EXPECT_EQ(lastStats.Tagged(""), 0);
+    EXPECT_EQ(lastStats.Tagged("coin"), 0) << "the game's tags mean nothing to another table";
+    EXPECT_EQ(lastStats.tagged.size(), 2u);
 }
 
 TEST_F(Renderer3DTest, UnknownMaterialsAreGreyAndWarnedOnce) {

@@ -43,7 +43,7 @@ MeshData BuildPlane() {
 MeshData BuildCylinder(int segments) {
     assert(segments >= 3 && "a cylinder needs at least three sides");
     // The flat face stops short of the rim and a bevel runs down to the side, which catches a
-    // bright ring of light the way a minted coin's edge does.
+    // bright ring of light the way a milled edge does.
     constexpr float kFaceRadius = 0.45f;
     constexpr float kSideTop = 0.25f;  // the side spans -kSideTop..kSideTop of the half height 0.5
     MeshData m;

@@ -12,7 +12,7 @@ namespace bt::gl {
 // Which picture of a material a vertex shows.
 enum class MeshPart : int {
     Edge = 0,  // a cylinder's side: the edge picture, u around, v across
-    Face = 1,  // coin faces, a box's top and bottom, planes: the face picture
+    Face = 1,  // a cylinder's faces, a box's top and bottom, planes: the face picture
     Body = 2,  // everything else: the tiled picture or the plain colour
 };
 

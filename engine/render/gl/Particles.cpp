@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kMaxStep = 0.25;  // a longer gap (a hitch, a load) is not replayed
 constexpr float kDrag = 1.1f;      // per second: sparkles drift out and hang in the air
-constexpr float kLift = 0.9f;      // units per second squared, upward: they rise off the coin
+constexpr float kLift = 0.9f;      // units per second squared, upward: they rise off their emitter
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void ParticleField::Emit(const ParticleSystem& system, const glm::vec3& origin) 
     const float spread = 0.35f + 0.65f * Random01();
     const glm::vec3 dir =
         glm::normalize(glm::vec3(std::cos(angle) * spread, 0.6f + Random01(), std::sin(angle) * spread));
-    // Born anywhere over the coin's face, not all at its centre.
+    // Born anywhere over the emitter's disc, not all at its centre.
     p.position = origin + glm::vec3(std::cos(angle), 0.1f, std::sin(angle)) * (0.65f * std::sqrt(Random01()));
     p.velocity = dir * system.speed * (0.5f + 0.5f * Random01());
     p.color = system.color;

@@ -65,7 +65,7 @@ private:
         bool castShadows;
     };
     // A depth picture of the casters from one direction: the key light's shadow map, or the
-    // table seen from straight above (the height map that shades coins packed into piles).
+    // scene seen from straight above (the height map that shades things packed into piles).
     struct DepthView {
         glm::mat4 viewProj{1.0f};
         float texelWorld = 0.05f;  // world units a texel covers

@@ -24,7 +24,7 @@ flat out int vPart;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // Models are rotation times scale, so the inverse transpose is the model over scale squared:
-    // cheaper than inverse() for every vertex of every coin.
+    // cheaper than inverse() for every vertex of every instance.
     mat3 m = mat3(aModel);
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vec3 n = normalize(m * (aNormal / scale2));
@@ -33,7 +33,7 @@ void main() {
     vUv = aUv;
     vTint = aTint;
     vPart = int(aPart + 0.5);
-    // Looking up the shadow a little off the surface keeps thin coins free of acne.
+    // Looking up the shadow a little off the surface keeps thin discs free of acne.
     vShadow = uLightViewProj * vec4(world.xyz + n * uShadowOffset, 1.0);
     gl_Position = uViewProj * world;
 }
@@ -136,9 +136,9 @@ float Shadow() {
 }
 
 // How much of the room's light reaches a point among its neighbours, from the table's height
-// map: a coin deep in a pile or the felt beside a stack is darker than an open spot.
+// map: a disc deep in a pile or the floor beside a stack is darker than an open spot.
 float PileShade(vec3 n) {
-    // Only for what faces up (coin faces, the felt): a wall's side is not under its own top.
+    // Only for what faces up (disc faces, the floor): a wall's side is not under its own top.
     float up = smoothstep(0.35, 0.8, n.y);
     if ((uFlags & kHeights) == 0 || up <= 0.0) return 1.0;
     vec4 c = uHeightViewProj * vec4(vWorld, 1.0);
@@ -146,7 +146,7 @@ float PileShade(vec3 n) {
     float occluded = 0.0;
     for (int i = 0; i < 8; ++i) {
         float a = float(i) * 0.7854 + 0.3927;
-        float r = (i & 1) == 0 ? 0.45 : 1.1;  // world units: the next coin, and the one after
+        float r = (i & 1) == 0 ? 0.45 : 1.1;  // world units: the next disc, and the one after
         vec2 at = uv + vec2(cos(a), sin(a)) * r * uHeightUvPerUnit;
         float h = uHeightTop - texture(uHeightMap, at).r * uHeightSpan;
         occluded += clamp((h - vWorld.y - 0.03) / r, 0.0, 1.0);
@@ -265,7 +265,7 @@ void main() {
         float cover = clamp(alpha + fresnel * 0.5, 0.0, 1.0);
         oColor = vec4(diffuse * cover * 0.06 + glow * alpha + specular, cover * 0.5);
     } else {
-        // An opaque material faded by its tint (a coin vanishing) fades as a whole.
+        // An opaque material faded by its tint (a disc vanishing) fades as a whole.
         oColor = vec4(diffuse + specular + glow, 1.0) * alpha;
     }
 }
