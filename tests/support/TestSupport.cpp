@@ -64,12 +64,6 @@ void BareScene::Frame() {
     loop.Run();
 }
 
-void BareScene::Frame(double dt) {
-    ++frame;
-    clock.BeginFrame(dt);
-    loop.Run();
-}
-
 App::Options TestAppOptions(const std::filesystem::path& dataDir) {
     App::Options o;
     o.dataDir = dataDir;

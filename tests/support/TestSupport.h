@@ -58,7 +58,6 @@ struct BareScene {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    void Frame(double dt);  // a frame of dt game seconds
 };
 
 }  // namespace bt::test

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -140,6 +141,7 @@ const Renderer3D::Look& Renderer3D::LookFor(const std::string& material) {
     if (!materials_.Find(material, &look->look) && warned_.insert(material).second)
         log_->Warning("renderer: unknown material \"" + material + "\", drawn neutral grey");
     look->linearColor = SrgbToLinear(look->look.color);
+    look->order = looks_.size();
     if (!look->look.tag.empty()) {
         auto at = std::find(tags_.begin(), tags_.end(), look->look.tag);
         look->tag = static_cast<int>(at - tags_.begin());
@@ -217,15 +219,19 @@ void Renderer3D::BuildBatches() {
     stream_.clear();
     opaqueBatches_.clear();
     translucentBatches_.clear();
-    auto key = [](const Item& i) { return std::make_tuple(i.look, static_cast<int>(i.shape), i.castShadows); };
+    // By when looks were first drawn, the newest first, never by their addresses: a frame draws the
+    // same way in every run, in the order the table's pictures were made with (which of two
+    // coplanar faces shows is decided by which goes first).
+    auto rank = [](const Look* look) { return SIZE_MAX - look->order; };
+    auto key = [&](const Item& i) { return std::make_tuple(rank(i.look), static_cast<int>(i.shape), i.castShadows); };
     std::stable_sort(opaque_.begin(), opaque_.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
     // Glass goes far to near; neighbours with the same look still share a draw.
     std::stable_sort(translucent_.begin(), translucent_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
     auto batch = [&](const std::vector<Item>& items, std::vector<Batch>& out) {
         for (const Item& i : items) {
-            if (out.empty() ||
-                key(i) != std::make_tuple(out.back().look, static_cast<int>(out.back().shape), out.back().castShadows))
+            if (out.empty() || key(i) != std::make_tuple(rank(out.back().look), static_cast<int>(out.back().shape),
+                                                         out.back().castShadows))
                 out.push_back({i.look, i.shape, stream_.size(), 0, i.castShadows});
             stream_.push_back(i.instance);
             ++out.back().count;

@@ -55,7 +55,8 @@ private:
     struct Look {
         MaterialLook look;
         glm::vec3 linearColor{0.5f};
-        int tag = -1;  // into tags_, for the statistics; -1: not counted
+        int tag = -1;      // into tags_, for the statistics; -1: not counted
+        size_t order = 0;  // its place in looks_: batches sort by it
     };
     struct Item {
         const Look* look;
