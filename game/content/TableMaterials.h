@@ -1,5 +1,6 @@
 // The looks of the table's materials: felt, brass, glass, wood, the steel plate, the tap zone's
-// glow, the lamps, the marquee and the intro's flashes, every coin kind and every prize token. The scene names them; this table says what they are.
+// glow, the lamps, the marquee and the intro's flashes, every coin kind and every prize token.
+// The scene names them; this table says what they are.
 #pragma once
 
 #include "engine/render/Materials.h"
