@@ -93,6 +93,98 @@ bool ReadWriteDataManager::LoadFromUserData() {
     return restored;
 }
 
+namespace {
+
+// The earlier file's coin count when it can be trusted; nothing (with *problem saying why) when
+// the count or the file is damaged.
+std::optional<int32_t> PrefsCoinCount(std::string* problem) {
+    std::optional<int32_t> count = StoredValue<int32_t>(PrefKeys::coin_count, 0, problem);
+    if (const auto& error = MyPlayerPrefs::LoadError()) {
+        *problem = *error;
+        return std::nullopt;
+    }
+    if (count && *count < 0) {
+        *problem = "\"coin_count\" " + std::to_string(*count) + " is below 0";
+        return std::nullopt;
+    }
+    if (count && !MyPlayerPrefs::HasKey(PrefKeys::coin_count) && MyPlayerPrefs::UnreadEntries().keyless > 0) {
+        *problem = "it has entries too short to read, and the coin count may be one of them";
+        return std::nullopt;
+    }
+    return count;
+}
+
+// Warnings about the earlier file name it; a value that is there but cannot be read costs only
+// itself: 0 is used.
+struct PrefsReader {
+    Log& log;
+
+    void Warn(const std::string& what) const { log.Warning(std::string(kPrefsSource.file) + ": " + what); }
+    template <class T>
+    T OrZero(const std::optional<T>& v, const std::string& why) const {
+        if (!v) Warn(why + "; 0 is used");
+        return v.value_or(T{});
+    }
+
+    // Coin i of the file, or nothing when its kind or position is there but unreadable (a coin of
+    // the wrong kind, or in the wrong place, is worse than none). Missing ones are 0.
+    std::optional<CoinData> Coin(int32_t i) const {
+        auto key = [&](std::string_view suffix) { return PrefKeys::Coin(i, suffix); };
+        std::string why;
+        std::optional<int32_t> kind = StoredValue<int32_t>(key(PrefKeys::cointype), 0, &why);
+        std::optional<float> pos[3];
+        const std::string_view posKeys[3] = {PrefKeys::posx, PrefKeys::posy, PrefKeys::posz};
+        for (int a = 0; a < 3 && kind; ++a)
+            if (!(pos[a] = StoredValue<float>(key(posKeys[a]), 0.0f, &why))) break;
+        if (!kind || !pos[0] || !pos[1] || !pos[2]) {
+            Warn("coin " + std::to_string(i) + " is not restored: " + why);
+            return std::nullopt;
+        }
+        for (std::string_view suffix : {PrefKeys::cointype, PrefKeys::prizetype, PrefKeys::prizesubtype})
+            if (!MyPlayerPrefs::HasKey(key(suffix)) && !MyPlayerPrefs::UnreadEntries().values.count(key(suffix)))
+                MyPlayerPrefs::GetInt(key(suffix), 0);  // enters the 0 it stands for
+        CoinData c;
+        c.CoinName = "Coin " + std::to_string(i);
+        c.CoinType = *kind;
+        c.PrizeType = OrZero(StoredValue<int32_t>(key(PrefKeys::prizetype), 0, &why), why);
+        c.PrizeSubType = OrZero(StoredValue<int32_t>(key(PrefKeys::prizesubtype), 0, &why), why);
+        c.PositionX = *pos[0], c.PositionY = *pos[1], c.PositionZ = *pos[2];
+        auto rotation = [&](std::string_view suffix) {
+            return OrZero(StoredValue<float>(key(suffix), 0.0f, &why), why);
+        };
+        c.RotationX = rotation(PrefKeys::rotx);
+        c.RotationY = rotation(PrefKeys::roty);
+        c.RotationZ = rotation(PrefKeys::rotz);
+        c.RotationW = rotation(PrefKeys::rotw);
+        return c;
+    }
+
+    void Coins(int32_t count, UserData& record) const {
+        // Every coin has at least its kind key, so a count past the table's size is a damaged count.
+        const size_t keys = MyPlayerPrefs::Table().size() + MyPlayerPrefs::UnreadEntries().values.size();
+        if (static_cast<size_t>(count) > keys) {
+            Warn("\"coin_count\" " + std::to_string(count) + " is more than its " + std::to_string(keys) +
+                 " keys can hold; only those coins are read");
+            count = static_cast<int32_t>(keys);
+        }
+        for (int32_t i = 0; i < count; ++i)
+            if (std::optional<CoinData> c = Coin(i)) record.Coins.push_back(std::move(*c));
+    }
+
+    void Prizes(UserData& record) const {
+        record.PrizeCollection = std::make_shared<PrizeRootTypeList>();
+        for (int j = 0; j < kPrizeSets; ++j)
+            for (int k = 0; k < kPrizePieces; ++k) {
+                std::string key = PrefKeys::Prize(j, k), why;
+                int32_t value = OrZero(StoredValue<int32_t>(key, 0, &why), why);
+                *record.PrizeCollection->SubTypeList[static_cast<size_t>(j)].Count(k) = value;
+                log.Info(key + ": " + std::to_string(value));
+            }
+    }
+};
+
+}  // namespace
+
 bool ReadWriteDataManager::LoadFromPlayerPrefs() {
     SetUp();
     log().Info("+++++Loading global player prefs++++");
@@ -109,17 +201,7 @@ bool ReadWriteDataManager::LoadFromPlayerPrefs() {
     if (gm) gm->Mute = MyPlayerPrefs::GetBool(PrefKeys::mute);
     const std::string file = "\"" + saveManager->convetPath().string() + "\"";
     std::string problem;
-    std::optional<int32_t> count = StoredValue<int32_t>(PrefKeys::coin_count, 0, &problem);
-    if (const auto& error = MyPlayerPrefs::LoadError()) {
-        problem = *error;
-        count.reset();
-    } else if (count && *count < 0) {
-        problem = "\"coin_count\" " + std::to_string(*count) + " is below 0";
-        count.reset();
-    } else if (count && !MyPlayerPrefs::HasKey(PrefKeys::coin_count) && MyPlayerPrefs::UnreadEntries().keyless > 0) {
-        problem = "it has entries too short to read, and the coin count may be one of them";
-        count.reset();
-    }
+    const std::optional<int32_t> count = PrefsCoinCount(&problem);
     if (!count) {
         log().Error(file + " is damaged (" + problem + "); it is kept aside and PlayerData.txt is read instead");
         saveManager->KeepDataAside();
@@ -137,65 +219,9 @@ bool ReadWriteDataManager::LoadFromPlayerPrefs() {
     record.Level = StoredCountText(PrefKeys::level);
     record.CoinsCount = StoredCountText(PrefKeys::available_coins);
     record.Score = StoredCountText(PrefKeys::score);
-
-    auto warn = [&](const std::string& what) { log().Warning(std::string(kPrefsSource.file) + ": " + what); };
-    // A value that is there but cannot be read costs only itself: 0 is used, with a warning.
-    auto orZero = [&](const auto& v, const std::string& why) {
-        if (!v) warn(why + "; 0 is used");
-        return v.value_or(0);
-    };
-
-    // Every coin has at least its kind key, so a count past the table's size is a damaged count.
-    const size_t keys = MyPlayerPrefs::Table().size() + MyPlayerPrefs::UnreadEntries().values.size();
-    int32_t coins = *count;
-    if (static_cast<size_t>(coins) > keys) {
-        warn("\"coin_count\" " + std::to_string(coins) + " is more than its " + std::to_string(keys) +
-             " keys can hold; only those coins are read");
-        coins = static_cast<int32_t>(keys);
-    }
-    for (int32_t i = 0; i < coins; ++i) {
-        auto key = [&](std::string_view suffix) { return PrefKeys::Coin(i, suffix); };
-        // A missing kind, prize index or position is 0. A kind or position that is there but
-        // cannot be read loses the coin, as in the user-data file: a coin of the wrong kind, or
-        // in the wrong place, is worse than none.
-        std::string why;
-        std::optional<int32_t> kind = StoredValue<int32_t>(key(PrefKeys::cointype), 0, &why);
-        std::optional<float> pos[3];
-        const std::string_view posKeys[3] = {PrefKeys::posx, PrefKeys::posy, PrefKeys::posz};
-        for (int a = 0; a < 3 && kind; ++a)
-            if (!(pos[a] = StoredValue<float>(key(posKeys[a]), 0.0f, &why))) break;
-        if (!kind || !pos[0] || !pos[1] || !pos[2]) {
-            warn("coin " + std::to_string(i) + " is not restored: " + why);
-            continue;
-        }
-        for (std::string_view suffix : {PrefKeys::cointype, PrefKeys::prizetype, PrefKeys::prizesubtype})
-            if (!MyPlayerPrefs::HasKey(key(suffix)) && !MyPlayerPrefs::UnreadEntries().values.count(key(suffix)))
-                MyPlayerPrefs::GetInt(key(suffix), 0);  // enters the 0 it stands for
-        CoinData c;
-        c.CoinName = "Coin " + std::to_string(i);
-        c.CoinType = *kind;
-        c.PrizeType = orZero(StoredValue<int32_t>(key(PrefKeys::prizetype), 0, &why), why);
-        c.PrizeSubType = orZero(StoredValue<int32_t>(key(PrefKeys::prizesubtype), 0, &why), why);
-        c.PositionX = *pos[0], c.PositionY = *pos[1], c.PositionZ = *pos[2];
-        auto rotation = [&](std::string_view suffix) {
-            return orZero(StoredValue<float>(key(suffix), 0.0f, &why), why);
-        };
-        c.RotationX = rotation(PrefKeys::rotx);
-        c.RotationY = rotation(PrefKeys::roty);
-        c.RotationZ = rotation(PrefKeys::rotz);
-        c.RotationW = rotation(PrefKeys::rotw);
-        record.Coins.push_back(std::move(c));
-    }
-
-    record.PrizeCollection = std::make_shared<PrizeRootTypeList>();
-    for (int j = 0; j < kPrizeSets; ++j)
-        for (int k = 0; k < kPrizePieces; ++k) {
-            std::string key = PrefKeys::Prize(j, k), why;
-            int32_t value = orZero(StoredValue<int32_t>(key, 0, &why), why);
-            *record.PrizeCollection->SubTypeList[static_cast<size_t>(j)].Count(k) = value;
-            log().Info(key + ": " + std::to_string(value));
-        }
-
+    const PrefsReader reader{log()};
+    reader.Coins(*count, record);
+    reader.Prizes(record);
     RepairUserData(record, log(), kPrefsSource);
     Apply(record, /*creditTimeAway=*/false);
 

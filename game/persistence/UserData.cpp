@@ -477,88 +477,84 @@ std::optional<UserData> ParseUserDataText(std::string_view text, Log& log, std::
     return d;
 }
 
-void RepairUserData(UserData& data, Log& log, const RecordSource& source) {
-    auto warn = [&](const std::string& what) { log.Warning(std::string(source.file) + ": " + what); };
+namespace {
 
-    // The new player's value when there is no whole number to go on.
-    auto repairCount = [&](std::optional<std::string>& field, std::string_view name, std::string_view fresh,
-                           int64_t max) {
-        const std::string what = "\"" + std::string(name) + "\"";
-        std::string problem = "is missing";
-        if (field)
-            if (auto read = RepairCount(*field, max, what, warn, &problem)) {
-                field = std::move(read);
-                return;
-            }
-        warn(what + " " + problem + "; the new player's \"" + std::string(fresh) + "\" is used");
-        field = std::string(fresh);
-    };
-    repairCount(data.Level, source.level, kNewLevel, kMaxLevel);
-    repairCount(data.CoinsCount, source.purse, kNewPurse, kMaxCount);
-    if (size_t slash = data.Score ? data.Score->find('/') : std::string::npos; slash == std::string::npos) {
-        repairCount(data.Score, source.score, kNewScore, kMaxCount);
+using Warn = std::function<void(const std::string&)>;
+
+// A count the new player's value stands in for when there is no whole number to go on.
+void RepairCountField(std::optional<std::string>& field, std::string_view name, std::string_view fresh, int64_t max,
+                      const Warn& warn) {
+    const std::string what = "\"" + std::string(name) + "\"";
+    std::string problem = "is missing";
+    if (field)
+        if (auto read = RepairCount(*field, max, what, warn, &problem)) {
+            field = std::move(read);
+            return;
+        }
+    warn(what + " " + problem + "; the new player's \"" + std::string(fresh) + "\" is used");
+    field = std::string(fresh);
+}
+
+// "score/level end": a level end that cannot be read goes, and the score manager works it out
+// anew from the level.
+void RepairScore(std::optional<std::string>& score, std::string_view name, const Warn& warn) {
+    const size_t slash = score ? score->find('/') : std::string::npos;
+    if (slash == std::string::npos) {
+        RepairCountField(score, name, kNewScore, kMaxCount, warn);
+        return;
+    }
+    const std::string text = *score;
+    const std::string what = "\"" + std::string(name) + "\" " + Shown(text);
+    std::string problem;
+    std::optional<std::string> points =
+        RepairCount(text.substr(0, slash), kMaxCount, what + ": the score", warn, &problem);
+    if (!points) {
+        warn(what + ": the score " + problem + "; the new player's \"" + std::string(kNewScore) + "\" is used");
+        score = std::string(kNewScore);
+    } else if (auto end = RepairCount(text.substr(slash + 1), kMaxCount, what + ": the level end", warn, &problem)) {
+        score = *points + "/" + *end;
     } else {
-        // "score/level end": a level end that cannot be read goes, and the score manager works it
-        // out anew from the level.
-        const std::string text = *data.Score;
-        const std::string what = "\"" + std::string(source.score) + "\" " + Shown(text);
-        std::string problem;
-        std::optional<std::string> score =
-            RepairCount(text.substr(0, slash), kMaxCount, what + ": the score", warn, &problem);
-        if (!score) {
-            warn(what + ": the score " + problem + "; the new player's \"" + std::string(kNewScore) + "\" is used");
-            data.Score = std::string(kNewScore);
-        } else if (auto end =
-                       RepairCount(text.substr(slash + 1), kMaxCount, what + ": the level end", warn, &problem)) {
-            data.Score = *score + "/" + *end;
-        } else {
-            warn(what + ": the level end " + problem + "; it is worked out anew from the level");
-            data.Score = *score;
-        }
+        warn(what + ": the level end " + problem + "; it is worked out anew from the level");
+        score = *points;
     }
-    if (!std::isfinite(data.PauseTime)) {
-        warn("\"PauseTime\" is not a finite number; 0 is used");
-        data.PauseTime = 0;
-    }
+}
 
-    std::vector<CoinData> kept;
-    kept.reserve(data.Coins.size());
-    for (size_t i = 0; i < data.Coins.size(); ++i) {
-        CoinData& c = data.Coins[i];
-        std::string which = "coin " + std::to_string(i) + " (\"" + c.CoinName + "\")";
-        if (!IsValidCoinType(c.CoinType)) {
-            warn(which + " has an unknown kind " + std::to_string(c.CoinType) + "; skipped");
-            continue;
-        }
-        if (c.PrizeType < 0 || c.PrizeType >= kPrizeSets || c.PrizeSubType < 0 || c.PrizeSubType >= kPrizePieces) {
-            warn(which + " has a prize index out of range (" + std::to_string(c.PrizeType) + ", " +
-                 std::to_string(c.PrizeSubType) + "); skipped");
-            continue;
-        }
-        const float values[] = {c.PositionX, c.PositionY, c.PositionZ, c.RotationX,
-                                c.RotationY, c.RotationZ, c.RotationW};
-        bool finite = true;
-        for (float v : values) finite = finite && std::isfinite(v);
-        if (!finite) {
-            warn(which + " has a position or rotation that is not a finite number; skipped");
-            continue;
-        }
-        double len2 = double(c.RotationX) * c.RotationX + double(c.RotationY) * c.RotationY +
-                      double(c.RotationZ) * c.RotationZ + double(c.RotationW) * c.RotationW;
-        if (len2 < 1e-12) {
-            warn(which + " has an all-zero rotation; no rotation is used");
-            c.RotationX = c.RotationY = c.RotationZ = 0;
-            c.RotationW = 1;
-        }
-        kept.push_back(std::move(c));
+// A coin that cannot be put back as it was is skipped; an all-zero rotation becomes none.
+bool RepairCoin(CoinData& c, size_t i, const Warn& warn) {
+    const std::string which = "coin " + std::to_string(i) + " (\"" + c.CoinName + "\")";
+    if (!IsValidCoinType(c.CoinType)) {
+        warn(which + " has an unknown kind " + std::to_string(c.CoinType) + "; skipped");
+        return false;
     }
-    data.Coins = std::move(kept);
+    if (c.PrizeType < 0 || c.PrizeType >= kPrizeSets || c.PrizeSubType < 0 || c.PrizeSubType >= kPrizePieces) {
+        warn(which + " has a prize index out of range (" + std::to_string(c.PrizeType) + ", " +
+             std::to_string(c.PrizeSubType) + "); skipped");
+        return false;
+    }
+    const float values[] = {c.PositionX, c.PositionY, c.PositionZ, c.RotationX, c.RotationY, c.RotationZ, c.RotationW};
+    bool finite = true;
+    for (float v : values) finite = finite && std::isfinite(v);
+    if (!finite) {
+        warn(which + " has a position or rotation that is not a finite number; skipped");
+        return false;
+    }
+    const double len2 = double(c.RotationX) * c.RotationX + double(c.RotationY) * c.RotationY +
+                        double(c.RotationZ) * c.RotationZ + double(c.RotationW) * c.RotationW;
+    if (len2 < 1e-12) {
+        warn(which + " has an all-zero rotation; no rotation is used");
+        c.RotationX = c.RotationY = c.RotationZ = 0;
+        c.RotationW = 1;
+    }
+    return true;
+}
 
-    if (!data.PrizeCollection) {
+// Counts kept within 0..kMaxPieceCount and exactly ten sets.
+void RepairPrizes(std::shared_ptr<PrizeRootTypeList>& collection, const Warn& warn) {
+    if (!collection) {
         warn("\"PrizeCollection\" is missing; an empty collection is used");
-        data.PrizeCollection = std::make_shared<PrizeRootTypeList>();
+        collection = std::make_shared<PrizeRootTypeList>();
     }
-    auto& sets = data.PrizeCollection->SubTypeList;
+    auto& sets = collection->SubTypeList;
     for (size_t i = 0; i < sets.size(); ++i)
         for (int k = 0; k < kPrizePieces; ++k) {
             int32_t& n = *sets[i].Count(k);
@@ -570,12 +566,31 @@ void RepairUserData(UserData& data, Log& log, const RecordSource& source) {
     if (sets.size() < static_cast<size_t>(kPrizeSets)) {
         warn("\"PrizeCollection\" holds " + std::to_string(sets.size()) + " sets; empty ones are added up to " +
              std::to_string(kPrizeSets));
-        data.PrizeCollection->Pad();
+        collection->Pad();
     } else if (sets.size() > static_cast<size_t>(kPrizeSets)) {
         warn("\"PrizeCollection\" holds " + std::to_string(sets.size()) + " sets; those past " +
              std::to_string(kPrizeSets) + " are dropped");
         sets.resize(static_cast<size_t>(kPrizeSets));
     }
+}
+
+}  // namespace
+
+void RepairUserData(UserData& data, Log& log, const RecordSource& source) {
+    const Warn warn = [&](const std::string& what) { log.Warning(std::string(source.file) + ": " + what); };
+    RepairCountField(data.Level, source.level, kNewLevel, kMaxLevel, warn);
+    RepairCountField(data.CoinsCount, source.purse, kNewPurse, kMaxCount, warn);
+    RepairScore(data.Score, source.score, warn);
+    if (!std::isfinite(data.PauseTime)) {
+        warn("\"PauseTime\" is not a finite number; 0 is used");
+        data.PauseTime = 0;
+    }
+    std::vector<CoinData> kept;
+    kept.reserve(data.Coins.size());
+    for (size_t i = 0; i < data.Coins.size(); ++i)
+        if (RepairCoin(data.Coins[i], i, warn)) kept.push_back(std::move(data.Coins[i]));
+    data.Coins = std::move(kept);
+    RepairPrizes(data.PrizeCollection, warn);
 }
 
 }  // namespace bt::game

@@ -206,9 +206,12 @@ struct MenuHandles {
     ObjectRef panel, notifyOn, notifyOff;
 };
 
-MenuHandles BuildMenuPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& specialPanel) {
-    GameObject& menu = ModalPanel(b, "MenuPanel", "Menu", kMenuZ);
-    Card(b, menu, "Menu", kAnchorMiddle, {50, 210}, {540, 730}, kMenuZ, b.Tr("Menu.Title"), "panel_wood");
+constexpr float kMenuRowScale = 0.85f;  // row plates of 540 x 110 drawn at 459 x 93.5
+constexpr float kMenuRowsY = 286.0f;
+constexpr float kMenuRowStep = 108.0f;
+
+// The four link rows, each a row plate with its icon and its word.
+void BuildMenuRows(ScreenBuilder& b, GameObject& menu, ObjectRef switcher, GameObject& specialPanel) {
     struct Row {
         const char* name;
         const char* icon;
@@ -218,10 +221,9 @@ MenuHandles BuildMenuPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& spe
                                    {"2.Facebook", "rbtn_share", "Menu.Facebook"},
                                    {"3.MoreGames", "rbtn_games", "Menu.MoreGames"},
                                    {"4.GameCenter", "rbtn_trophy", "Menu.GameCenter"}}};
-    constexpr float kRowScale = 0.85f;  // row plates of 540 x 110 drawn at 459 x 93.5
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        const float y = 286.0f + 108.0f * static_cast<float>(i);
+        const float y = kMenuRowsY + kMenuRowStep * static_cast<float>(i);
         UIButton& row = b.Element<UIButton>(
             r.name, menu, kAnchorMiddle, {90, y}, kMenuZ + kButtonZ,
             [&](UIButton& e) {
@@ -230,7 +232,7 @@ MenuHandles BuildMenuPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& spe
                 e.UI_Data->Style.normal.background = b.Picture("row_plate");
                 e.UI_Data->Style.active.background = b.Picture("row_plate_pressed");
             },
-            kRowScale);
+            kMenuRowScale);
         BindPress(row.gameObject(), switcher, "MenuPanelButtons");
         b.Plate(std::string("Icon") + r.name, menu, kAnchorMiddle, {104, y + 9}, kMenuZ + kIconZ, r.icon, 0.78f);
     }
@@ -241,40 +243,47 @@ MenuHandles BuildMenuPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& spe
             m.OpenMenu.push_back(specialPanel.Ref());
             m.ClosedMenu.push_back(menu.Ref());
         });
+}
 
-    const float notifyY = 286.0f + 108.0f * 4;
+// The notification row: its label and the two sides of the switch, each a group of its button
+// and its word on the track beside the knob, so that the word comes and goes with its button.
+void BuildNotifySwitch(ScreenBuilder& b, GameObject& menu, ObjectRef switcher, MenuHandles& out) {
+    const float y = kMenuRowsY + kMenuRowStep * 4;
     b.Element<UIDrawTexture>(
-        "NotifyRow", menu, kAnchorMiddle, {90, notifyY}, kMenuZ + kFrameZ - 0.1f,
-        [&](UIDrawTexture& e) { e.UI_Data->Image = b.Picture("row_plate"); }, kRowScale);
-    b.Plate("NotifyIcon", menu, kAnchorMiddle, {104, notifyY + 9}, kMenuZ + kIconZ, "rbtn_notify", 0.78f);
-    b.Caption("NotifyLabel", menu, kAnchorMiddle, {190, notifyY}, {230, 94}, kMenuZ + kTextZ,
-              b.Tr("Menu.Notifications"), ScreenBuilder::FitStyle(26, TextAnchor::MiddleLeft));
-    // Each side of the switch is a group of its button and its word on the track beside the knob,
-    // so the word comes and goes with its button.
-    auto toggle = [&](const char* group, const char* name, const char* picture, MenuPanelButton::ButtonState state,
-                      bool on) {
-        GameObject& side = b.Group(group, kAnchorMiddle, &menu);
+        "NotifyRow", menu, kAnchorMiddle, {90, y}, kMenuZ + kFrameZ - 0.1f,
+        [&](UIDrawTexture& e) { e.UI_Data->Image = b.Picture("row_plate"); }, kMenuRowScale);
+    b.Plate("NotifyIcon", menu, kAnchorMiddle, {104, y + 9}, kMenuZ + kIconZ, "rbtn_notify", 0.78f);
+    b.Caption("NotifyLabel", menu, kAnchorMiddle, {190, y}, {230, 94}, kMenuZ + kTextZ, b.Tr("Menu.Notifications"),
+              ScreenBuilder::FitStyle(26, TextAnchor::MiddleLeft));
+    auto side = [&](const char* group, const char* name, const char* picture, MenuPanelButton::ButtonState state,
+                    bool on) {
+        GameObject& g = b.Group(group, kAnchorMiddle, &menu);
         UIButton& button =
-            b.Element<UIButton>(name, side, kAnchorMiddle, {424, notifyY + 17}, kMenuZ + kButtonZ,
+            b.Element<UIButton>(name, g, kAnchorMiddle, {424, y + 17}, kMenuZ + kButtonZ,
                                 [&](UIButton& e) { e.UI_Data->Style.normal.background = b.Picture(picture); });
         BindPress(button.gameObject(), switcher, "MenuPanelButtons");
         button.gameObject().AddComponentWith<MenuPanelButton>([&](MenuPanelButton& m) { m.buttonState = state; });
         GuiStyle word = ScreenBuilder::FitStyle(20, TextAnchor::MiddleCenter);
         word.outline.color = on ? glm::vec4(0.04f, 0.29f, 0.04f, 0.9f) : glm::vec4(0.1f, 0.12f, 0.16f, 0.9f);
-        b.Caption(std::string(name) + "Word", side, kAnchorMiddle, {on ? 432.0f : 470.0f, notifyY + 24}, {72, 42},
+        b.Caption(std::string(name) + "Word", g, kAnchorMiddle, {on ? 432.0f : 470.0f, y + 24}, {72, 42},
                   kMenuZ + kIconZ, b.Tr(on ? "Menu.On" : "Menu.Off"), word);
-        return side.Ref();
+        return g.Ref();
     };
-    MenuHandles out;
-    out.notifyOn =
-        toggle("NotifyOnSwitch", "5.Notification", "switch_on", MenuPanelButton::ButtonState::NotifyOn, true);
+    out.notifyOn = side("NotifyOnSwitch", "5.Notification", "switch_on", MenuPanelButton::ButtonState::NotifyOn, true);
     out.notifyOff =
-        toggle("NotifyOffSwitch", "5.Notification0", "switch_off", MenuPanelButton::ButtonState::NotifyOff, false);
+        side("NotifyOffSwitch", "5.Notification0", "switch_off", MenuPanelButton::ButtonState::NotifyOff, false);
     menu.AddComponentWith<MenuPanelView>([&](MenuPanelView& v) {
         v.NotifyOn = out.notifyOn;
         v.NotifyOff = out.notifyOff;
     });
+}
 
+MenuHandles BuildMenuPanel(ScreenBuilder& b, ObjectRef switcher, GameObject& specialPanel) {
+    GameObject& menu = ModalPanel(b, "MenuPanel", "Menu", kMenuZ);
+    Card(b, menu, "Menu", kAnchorMiddle, {50, 210}, {540, 730}, kMenuZ, b.Tr("Menu.Title"), "panel_wood");
+    BuildMenuRows(b, menu, switcher, specialPanel);
+    MenuHandles out;
+    BuildNotifySwitch(b, menu, switcher, out);
     UIButton& back = b.BoundButton("BackButton", menu, kAnchorMiddle, {220, 860}, kMenuZ + kButtonZ, "btn_red_medium",
                                    b.Tr("Menu.Back"), switcher, "MenuPanelButtons");
     back.gameObject().AddComponentWith<MenuPanelButton>(
@@ -450,64 +459,81 @@ GameObject& BuildCoinAlert(ScreenBuilder& b, ObjectRef switcher) {
     return alert;
 }
 
-}  // namespace
-
 // ---- The switcher ---------------------------------------------------------------------------
+
+// Every panel the switcher shows and hides, built in a fixed order.
+struct Panels {
+    ObjectRef sale, start, left, right, rateButton, shop, special, rate, coinAlert;
+    MenuHandles menu;
+    PrizeHandles prize;
+};
+
+Panels BuildPanels(ScreenBuilder& b, ObjectRef switcher, const MenuScreensOptions& options) {
+    Panels p;
+    GameObject& sale = BuildSalePanel(b, switcher);
+    p.sale = sale.Ref();
+    p.start = BuildStartPanel(b, switcher, sale, options.intro).Ref();
+    p.left = BuildLeftPanel(b, switcher).Ref();
+    p.right = BuildRightPanel(b, switcher, switcher, p.rateButton).Ref();
+    p.shop = BuildCoinsShop(b, switcher).Ref();
+    GameObject& special = BuildSpecialPanel(b, switcher);
+    p.special = special.Ref();
+    p.menu = BuildMenuPanel(b, switcher, special);
+    p.prize = BuildPrizePanel(b, switcher);
+    p.rate = BuildRateUsPanel(b, switcher).Ref();
+    p.coinAlert = BuildCoinAlert(b, switcher).Ref();
+    return p;
+}
+
+void ConnectSwitcher(ButtonActionsScript& s, const Panels& p, const MenuScreensOptions& options) {
+    s.CentralUIPanel = options.hud;
+    s.LeftUIPanel = p.left;
+    s.RightUIPanel = p.right;
+    s.InfoViewPanel = options.infoViewPanel;
+    s.CoinsShop = p.shop;
+    s.LevelUpViewPanel = options.levelUpPanel;
+    s.MenuPanel = p.menu.panel;
+    s.PrizeCollectPanel = options.prizeCollectPanel;
+    s.PrizePanel = p.prize.panel;
+    s.PrizeDownPanel = p.prize.down;
+    s.SpetialPanel = p.special;
+    s.StartUIPanel = p.start;
+    s.StartSalePanel = p.sale;
+    s.ShopAlertPanel = options.shopAlert;
+    s.CoinAlertPanel = p.coinAlert;
+    s.RateUsPanel = p.rate;
+    s.Prize_UIController = p.prize.controller;
+    s.NotifButton0 = p.menu.notifyOff;
+    s.NotifButton1 = p.menu.notifyOn;
+    s.Help = p.prize.help;
+    s.RateusBtn = p.rateButton;
+}
+
+}  // namespace
 
 MenuScreens BuildMenuScreens(Scene& scene, const MenuScreensOptions& options) {
     ScreenBuilder b(scene);
-    MenuScreens out;
     scene.CreateObject("Localisation").AddComponent<Localisation>();
     GameObject& switcherObject = scene.CreateObject("ButtonActions");
     ButtonActionsScript& s = switcherObject.AddComponent<ButtonActionsScript>();
-    out.switcher = &s;
     const ObjectRef switcher = switcherObject.Ref();
     RateUS& rateHolder = switcherObject.AddComponent<RateUS>();
     for (const Ref<UIPressRelay>& relay : options.shopAlertButtons)
         if (UIPressRelay* r = relay.Get()) r->Target = switcher;
 
-    GameObject& sale = BuildSalePanel(b, switcher);
-    GameObject& start = BuildStartPanel(b, switcher, sale, options.intro);
-    GameObject& left = BuildLeftPanel(b, switcher);
-    ObjectRef rateButton;
-    GameObject& right = BuildRightPanel(b, switcher, switcher, rateButton);
-    GameObject& shop = BuildCoinsShop(b, switcher);
-    GameObject& special = BuildSpecialPanel(b, switcher);
-    const MenuHandles menu = BuildMenuPanel(b, switcher, special);
-    const PrizeHandles prize = BuildPrizePanel(b, switcher);
-    GameObject& rate = BuildRateUsPanel(b, switcher);
-    GameObject& coinAlert = BuildCoinAlert(b, switcher);
-    rateHolder.Rate = rate.Ref();
+    const Panels p = BuildPanels(b, switcher, options);
+    rateHolder.Rate = p.rate;
+    ConnectSwitcher(s, p, options);
 
-    s.CentralUIPanel = options.hud;
-    s.LeftUIPanel = left.Ref();
-    s.RightUIPanel = right.Ref();
-    s.InfoViewPanel = options.infoViewPanel;
-    s.CoinsShop = shop.Ref();
-    s.LevelUpViewPanel = options.levelUpPanel;
-    s.MenuPanel = menu.panel;
-    s.PrizeCollectPanel = options.prizeCollectPanel;
-    s.PrizePanel = prize.panel;
-    s.PrizeDownPanel = prize.down;
-    s.SpetialPanel = special.Ref();
-    s.StartUIPanel = start.Ref();
-    s.StartSalePanel = sale.Ref();
-    s.ShopAlertPanel = options.shopAlert;
-    s.CoinAlertPanel = coinAlert.Ref();
-    s.RateUsPanel = rate.Ref();
-    s.Prize_UIController = prize.controller;
-    s.NotifButton0 = menu.notifyOff;
-    s.NotifButton1 = menu.notifyOn;
-    s.Help = prize.help;
-    s.RateusBtn = rateButton;
-
-    out.startPanel = start.Ref();
-    out.leftPanel = left.Ref();
-    out.rightPanel = right.Ref();
-    out.coinsShop = shop.Ref();
-    out.menuPanel = menu.panel;
-    out.prizePanel = prize.panel;
-    out.coinAlert = coinAlert.Ref();
+    MenuScreens out;
+    out.switcher = &s;
+    out.startPanel = p.start;
+    out.leftPanel = p.left;
+    out.rightPanel = p.right;
+    out.coinsShop = p.shop;
+    out.menuPanel = p.menu.panel;
+    out.prizePanel = p.prize.panel;
+    out.coinAlert = p.coinAlert;
     return out;
 }
 

@@ -49,13 +49,9 @@ constexpr float kRibbonZ = 8.5f;
 constexpr float kAlertButtonZ = 8.0f;
 constexpr float kCloseZ = 7.5f;
 
-}  // namespace
+// ---- Camera (made first: the manager must be enabled before any element) ------------------
 
-TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options) {
-    ScreenBuilder b(scene);
-    TableScreens out;
-
-    // ---- Camera (made first: the manager must be enabled before any element) ------------
+void BuildUiCamera(Scene& scene, TableScreens& out) {
     GameObject& cameraObject = scene.CreateObject("UICamera");
     cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
     cameraObject.AddComponentWith<Camera>([](Camera& c) {
@@ -66,8 +62,11 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
     });
     out.manager = &cameraObject.AddComponentWith<UIManager>([](UIManager& m) { m.TargetResolution = kReference; });
     cameraObject.AddComponent<UICamera>();
+}
 
-    // ---- HUD: purse, level, score with the level bar, timer, tap bar -------------------
+// ---- HUD: purse, level, score with the level bar, timer, tap bar ---------------------------
+
+GameObject& BuildHudPanel(ScreenBuilder& b, TableScreens& out) {
     GameObject& hud = b.Group("CentralUIPanel", kTop);
     hud.AddComponent<UIPanel>();
     out.hud = hud.Ref();
@@ -94,8 +93,12 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
         out.tapSlots.emplace_back(&b.HeldPicture("TapSlot" + std::to_string(i + 1), hud, kTop,
                                                  {180.0f + 58.0f * static_cast<float>(i), 100}, kPlateZ,
                                                  "tapslot_free"));
+    return hud;
+}
 
-    // ---- Bell, bottom right: the ring's track, its fill (the charge), the bell over them ----
+// ---- Bell, bottom right: the ring's track, its fill (the charge), the bell over them --------
+
+void BuildBell(ScreenBuilder& b, GameObject& hud, TableScreens& out) {
     GameObject& bottom = b.Group("CentralUIPanelBottom", kBottom);
     bottom.SetParent(&hud, false);
     b.Plate("BellRingTrack", bottom, kBottom, {464, 960}, kPlateZ, "bell_ring_track");
@@ -110,7 +113,7 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
     // The bell pulses by rescaling its own object from the scale it had when it woke, so it is
     // sized for the screen here and keeps that size (the pop-ups' tag skips the start-time
     // scaling); its button stays centred while it pulses.
-    const float screenScale = LayoutWidth(ScreenPixels(scene), kReference) / kReference.x;
+    const float screenScale = LayoutWidth(ScreenPixels(b.scene), kReference) / kReference.x;
     const GuiTexture bellIdle = b.Picture("bell_idle");
     UIPulseButton& bellButton = b.Element<UIPulseButton>(
         "Bell", bottom, kBottom, {480, 976}, kTextZ,
@@ -124,8 +127,11 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
     GameObject& bellObject = bellButton.gameObject();
     bellObject.tag = kInfoPopupsTag;
     out.bell = Ref<Bell>(&bellObject.AddComponentWith<Bell>([&](Bell& bell) { bell.Indicator = out.bellIndicator; }));
+}
 
-    // ---- Shop alert: backdrop, frame, picture, title, its two buttons and a close button ----
+// ---- Shop alert: backdrop, frame, picture, title, its two buttons and a close button ---------
+
+void BuildShopAlert(ScreenBuilder& b, const TableScreensOptions& options, TableScreens& out) {
     // The backdrop keeps every press off the table; one that starts on it beside the alert hides
     // the alert (the table controller asks the panel's click area).
     GameObject& alert = b.Group("ShopAlertPanel", kMiddle);
@@ -136,19 +142,12 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
     b.Plate("ShopAlertFrame", alert, kMiddle, {60, 369}, kFrameZ, "popup_frame");
     b.Plate("ShopAlertPicture", alert, kMiddle, {128, 413}, kAlertPictureZ, "shop_alert", 0.8f);
     b.Plate("ShopAlertRibbon", alert, kMiddle, {100, 319}, kRibbonZ, "title_ribbon");
-    b.Element<UILabel>("ShopAlertTitle", alert, kMiddle, {152, 325}, kAlertButtonZ, [&](UILabel& l) {
-        l.rectIdentification = RectIdentification::Manual;
-        l.UI_Data->ManualSize = {336, 74};
-        l.UI_Data->Text = b.Tr("Alert.Title");
-        l.UI_Data->Style = ScreenBuilder::FitStyle(34, TextAnchor::MiddleCenter);
-    });
+    b.Caption("ShopAlertTitle", alert, kMiddle, {152, 325}, {336, 74}, kAlertButtonZ, b.Tr("Alert.Title"),
+              ScreenBuilder::FitStyle(34, TextAnchor::MiddleCenter));
     auto alertButton = [&](const std::string& name, glm::vec2 at, const std::string& picture, const std::string& text) {
         UIButton& button = b.Button(name, alert, kMiddle, at, kAlertButtonZ, picture, text);
-        UIPressRelay& relay = button.gameObject().AddComponentWith<UIPressRelay>([&](UIPressRelay& r) {
-            r.Target = options.shopAlertButtonsTarget;
-            r.Handler = "ShopAlertButtons";
-        });
-        out.shopAlertButtons.emplace_back(&relay);
+        out.shopAlertButtons.emplace_back(
+            &BindPress(button.gameObject(), options.shopAlertButtonsTarget, "ShopAlertButtons"));
     };
     alertButton("FreeCoinsButton", {100, 745}, "btn_green_medium", b.Tr("Alert.FreeCoins"));
     alertButton("ShopButton", {340, 745}, "btn_orange_medium", b.Tr("Alert.Shop"));
@@ -158,6 +157,17 @@ TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options)
     });
     close.gameObject().AddComponentWith<UIHideOnPress>([&](UIHideOnPress& h) { h.Target = alert.Ref(); });
     alert.SetActive(false);
+}
+
+}  // namespace
+
+TableScreens BuildTableScreens(Scene& scene, const TableScreensOptions& options) {
+    ScreenBuilder b(scene);
+    TableScreens out;
+    BuildUiCamera(scene, out);
+    GameObject& hud = BuildHudPanel(b, out);
+    BuildBell(b, hud, out);
+    BuildShopAlert(b, options, out);
     return out;
 }
 
