@@ -116,7 +116,7 @@ struct Table {
         app = std::make_unique<App>(o);
         game::RegisterScenes(*app);
         app->LoadSceneNow(game::kFirstScene);
-        for (uint64_t f = 1; f < 20 && app->SceneName() != game::kMainScene; ++f) app->FixedFrame(f, 60);
+        for (uint64_t f = 1; f < 300 && app->SceneName() != game::kMainScene; ++f) app->FixedFrame(f, 60);
         app->scene().AwakePending();
         app->scene().StartPending();
         gm = game::GameManager::instance;

@@ -43,7 +43,7 @@ struct Table {
         app = std::make_unique<App>(o);
         game::RegisterScenes(*app);
         app->LoadSceneNow(game::kFirstScene);
-        while (app->SceneName() != game::kMainScene && frame < 20) Frame();
+        while (app->SceneName() != game::kMainScene && frame < 300) Frame();  // the loader's second
         Frame();
         auto* cm = app->scene().FindObjectOfType<game::CoinManager>();
         auto* gm = game::GameManager::instance;

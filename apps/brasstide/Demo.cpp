@@ -54,6 +54,11 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     services.assetsFolder = ao.assetsDir;
     services.screenSize = {pixels.x, pixels.y};
     services.language = options.language.empty() ? SystemLanguageFromEnvironment() : options.language;
+    // For a player the stand-in ad network answers by itself; a scripted or screenshot run gets
+    // its answers from the script, so what it shows does not hang on the clock.
+    const bool scripted = !options.script.empty() || !options.screenshot.empty();
+    services.adMode = scripted ? StandInAdClient::Mode::Scripted : StandInAdClient::Mode::Simulated;
+    services.drawsFrames = true;
     App app(ao, nullptr, std::make_unique<DesktopAppServices>(services, windowLog));
     app.SetAudio(MixerAudio::Create(app.log));
     StartGame(app, options);

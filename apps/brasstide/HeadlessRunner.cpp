@@ -32,6 +32,7 @@ App::Options AppOptionsFor(const RunOptions& o) {
     ao.screenWidth = o.width;
     ao.screenHeight = o.height;
     if (!o.language.empty()) ao.language = o.language;
+    ao.developerTools = o.developer;
     return ao;
 }
 

@@ -38,6 +38,21 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
                    "the device language the game sees, e.g. Russian or English (default: the system's; "
                    "English headless)")
         ->option_text("NAME");
+    cli.add_flag("--developer", o.developer,
+                 "developer aids: a 'capture' button at the left edge and F12 write Assets/Screenshot<n>.png "
+                 "into the data folder");
+    cli.footer(
+        "Script lines (--script FILE): 'at T COMMAND', T in game seconds; '#' starts a comment.\n"
+        "  tap X Y            touch the screen pixel (x, y), origin top left\n"
+        "  press NAME         click the shown button named NAME\n"
+        "  key escape|f12     the escape (back) key, or F12\n"
+        "  background S       go to the background for S seconds of real time\n"
+        "  clock ISO          set the device's local date and time\n"
+        "  dump FILE          write the state dump after this frame\n"
+        "  quit               end the run as closing the game does\n"
+        "  ad KIND ANSWER     the stand-in ad network answers: KIND banner|interstitial|rewarded,\n"
+        "                     ANSWER loaded|failed|opened|closed, or rewarded (rewarded videos)\n"
+        "  store RESULT ID    the stand-in store answers a purchase: success|failed|cancelled");
 
     try {
         cli.parse(argc, argv);

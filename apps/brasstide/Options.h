@@ -27,8 +27,9 @@ struct RunOptions {
     bool sizeGiven = false;
     std::string screenshot;
     bool fullscreen = false;
-    std::string language;  // the device language the app reports ("Russian"); empty: the system's
-    bool demo = false;     // set by the shell when there is no display
+    std::string language;    // the device language the app reports ("Russian"); empty: the system's
+    bool developer = false;  // developer aids: the screenshot button and F12
+    bool demo = false;       // set by the shell when there is no display
 };
 
 struct ParseOutcome {

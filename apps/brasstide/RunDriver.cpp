@@ -48,7 +48,7 @@ void RunDriver::BeforeFrame(double t) {
                 } else if constexpr (std::is_same_v<C, PressCommand>) {
                     app_.QueuePress(c.name);
                 } else if constexpr (std::is_same_v<C, KeyCommand>) {
-                    app_.input().KeyDown(Key::Escape);
+                    app_.input().KeyDown(c.code);
                 } else if constexpr (std::is_same_v<C, BackgroundCommand>) {
                     app_.Pause();
                     app_.clock.AdvanceRealTime(c.seconds);
@@ -59,6 +59,11 @@ void RunDriver::BeforeFrame(double t) {
                     dumps_.push_back(c.file);
                 } else if constexpr (std::is_same_v<C, QuitCommand>) {
                     app_.RequestQuit();
+                } else if constexpr (std::is_same_v<C, AdCommand>) {
+                    AnswerAd(c);
+                } else if constexpr (std::is_same_v<C, StoreCommand>) {
+                    if (auto* services = dynamic_cast<HeadlessAppServices*>(&app_.Services()))
+                        services->StoreStandIn().Answer(c.result, c.product);
                 }
             },
             cmd.body);
@@ -72,6 +77,18 @@ void RunDriver::BeforeFrame(double t) {
     // Pressed as `press NAME` would, in the frame after the charge got there.
     if (bell_)
         if (auto name = game::ChargedBell(app_)) app_.QueuePress(*name);
+}
+
+// The answer crosses the stand-in client's worker thread and is reported before this returns;
+// the game takes it on the main thread in the coming frame. An answer that does not fit what the
+// client was asked for changes nothing and says why.
+void RunDriver::AnswerAd(const AdCommand& c) {
+    auto* services = dynamic_cast<HeadlessAppServices*>(&app_.Services());
+    if (!services) return;
+    const std::string why = services->AdStandIn().Answer(c.format, c.answer);
+    if (!why.empty())
+        app_.log.Warning("ad " + std::string(AdFormatName(c.format)) + " " + std::string(AdAnswerName(c.answer)) +
+                         ": " + why);
 }
 
 void RunDriver::AfterFrame() {

@@ -37,6 +37,8 @@ public:
     void AfterFrame();
 
 private:
+    void AnswerAd(const AdCommand& c);
+
     App& app_;
     ParsedScript script_;
     size_t next_ = 0;

@@ -37,7 +37,8 @@ std::string Quoted(std::string_view s) {
 }  // namespace
 
 std::string_view CommandName(const CommandBody& body) {
-    static constexpr std::string_view names[] = {"tap", "press", "key", "background", "clock", "dump", "quit"};
+    static constexpr std::string_view names[] = {"tap",  "press", "key", "background", "clock",
+                                                 "dump", "quit",  "ad",  "store"};
     return names[body.index()];
 }
 
@@ -93,11 +94,11 @@ ParsedScript ParseScript(std::string_view text) {
             cmd.body = PressCommand{std::string(args[0])};
         } else if (name == "key") {
             if (!want(1)) break;
-            if (args[0] != "escape") {
-                fail("unknown key " + Quoted(args[0]) + " (known: escape)");
+            if (args[0] != "escape" && args[0] != "f12") {
+                fail("unknown key " + Quoted(args[0]) + " (known: escape, f12)");
                 break;
             }
-            cmd.body = KeyCommand{std::string(args[0])};
+            cmd.body = KeyCommand{std::string(args[0]), args[0] == "f12" ? Key::F12 : Key::Escape};
         } else if (name == "background") {
             if (!want(1)) break;
             double s;
@@ -120,6 +121,31 @@ ParsedScript ParseScript(std::string_view text) {
         } else if (name == "quit") {
             if (!want(0)) break;
             cmd.body = QuitCommand{};
+        } else if (name == "ad") {
+            if (!want(2)) break;
+            auto format = ParseAdFormat(args[0]);
+            auto answer = ParseAdAnswer(args[1]);
+            if (!format) {
+                fail("unknown ad kind " + Quoted(args[0]) + " (known: banner, interstitial, rewarded)");
+                break;
+            }
+            if (!answer) {
+                fail("unknown ad answer " + Quoted(args[1]) + " (known: loaded, failed, opened, closed, rewarded)");
+                break;
+            }
+            if (*answer == AdAnswer::Rewarded && *format != AdFormat::RewardedVideo) {
+                fail("only a rewarded video can answer 'rewarded'");
+                break;
+            }
+            cmd.body = AdCommand{*format, *answer};
+        } else if (name == "store") {
+            if (!want(2)) break;
+            auto result = ParsePurchaseResult(args[0]);
+            if (!result) {
+                fail("unknown store answer " + Quoted(args[0]) + " (known: success, failed, cancelled)");
+                break;
+            }
+            cmd.body = StoreCommand{*result, std::string(args[1])};
         } else {
             fail("unknown command " + Quoted(name));
             break;

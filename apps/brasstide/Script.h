@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/StandInAdClient.h"
+#include "engine/platform/StoreBridge.h"
 
 namespace bt::runner {
 
@@ -19,7 +22,8 @@ struct PressCommand {
     std::string name;
 };
 struct KeyCommand {
-    std::string key;  // "escape"
+    std::string key;  // "escape", "f12"
+    Key code = Key::Escape;
 };
 struct BackgroundCommand {
     double seconds = 0;
@@ -31,9 +35,19 @@ struct DumpCommand {
     std::string file;
 };
 struct QuitCommand {};
+// The stand-in ad network's answer: "ad interstitial loaded", "ad rewarded rewarded", ...
+struct AdCommand {
+    AdFormat format = AdFormat::Interstitial;
+    AdAnswer answer = AdAnswer::Loaded;
+};
+// The stand-in store's answer for a product: "store success coins_120", ...
+struct StoreCommand {
+    PurchaseResult result = PurchaseResult::Succeeded;
+    std::string product;
+};
 
-using CommandBody =
-    std::variant<TapCommand, PressCommand, KeyCommand, BackgroundCommand, ClockCommand, DumpCommand, QuitCommand>;
+using CommandBody = std::variant<TapCommand, PressCommand, KeyCommand, BackgroundCommand, ClockCommand, DumpCommand,
+                                 QuitCommand, AdCommand, StoreCommand>;
 
 struct ScriptCommand {
     double at = 0;  // game seconds

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
 #include "game/startup/Game.h"
@@ -51,6 +53,12 @@ nlohmann::json BuildStateDump(App& app) {
             {{"name", o->name}, {"active", o->ActiveInHierarchy()}, {"position", Vec(o->transform().Position())}});
     }
     dump["objects"] = std::move(objects);
+
+    // Not in the runner's fixed keys: what the stand-in ad network and store were asked and told.
+    if (auto* services = dynamic_cast<HeadlessAppServices*>(&app.Services())) {
+        dump["ads"] = services->AdStandIn().Describe();
+        dump["store"] = {{"answers", services->StoreStandIn().Answers()}};
+    }
     return dump;
 }
 

@@ -1,10 +1,34 @@
 // The frame loop and scene switching.
 #include "engine/platform/App.h"
 
+#include <fstream>
+#include <vector>
+
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LogFile.h"
 
 namespace bt {
+namespace {
+
+// The preparation of a load: every file under the assets folder is read once, so the pictures
+// and texts the new scene rasterises and parses come from memory, not the disk.
+void ReadAssets(const std::filesystem::path& assets, std::atomic<float>& share) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(assets, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    std::vector<char> buffer(1 << 16);
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::ifstream in(files[i], std::ios::binary);
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+        }
+        share.store(static_cast<float>(i + 1) / static_cast<float>(files.size()));
+    }
+    share.store(1.0f);
+}
+
+}  // namespace
 
 App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<AppServices> services)
     : random(options.seed),
@@ -58,6 +82,7 @@ App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Ap
 }
 
 App::~App() {
+    JoinPreparation();
     Shutdown();
     scene_->SetPhysics(nullptr);
 }
@@ -97,13 +122,44 @@ bool App::LoadSceneNow(const std::string& name) {
     return true;
 }
 
-void App::LoadSceneAsync(const std::string& name) { pendingScene_ = name; }
+std::shared_ptr<const SceneLoad> App::LoadSceneAsync(const std::string& name) { return StartLoad(name, true); }
+
+std::shared_ptr<const SceneLoad> App::LoadSceneAtEndOfFrame(const std::string& name) { return StartLoad(name, false); }
+
+std::shared_ptr<const SceneLoad> App::StartLoad(const std::string& name, bool prepare) {
+    if (pendingLoad_) {
+        pendingLoad_->name_ = name;
+        return pendingLoad_;
+    }
+    auto load = std::make_shared<SceneLoad>();
+    load->name_ = name;
+    pendingLoad_ = load;
+    if (!prepare) {
+        load->prepared_.store(1.0f);
+        load->ready_.store(true);
+        return load;
+    }
+    preparation_ = std::thread([load, assets = options_.assetsDir] {
+        ReadAssets(assets, load->prepared_);
+        load->ready_.store(true);
+    });
+    return load;
+}
+
+void App::JoinPreparation() {
+    if (preparation_.joinable()) preparation_.join();
+}
 
 void App::FinishSceneLoad() {
-    if (pendingScene_.empty()) return;
-    std::string name = std::move(pendingScene_);
-    pendingScene_.clear();
-    LoadSceneNow(name);
+    if (!pendingLoad_) return;
+    // A run in fixed frames (headless, a screenshot run, a test) must not hang on thread timing.
+    if (options_.headless || fixedFrames_) JoinPreparation();
+    if (!pendingLoad_->ready_.load()) return;
+    JoinPreparation();
+    std::shared_ptr<SceneLoad> load = std::move(pendingLoad_);
+    pendingLoad_.reset();
+    load->failed_ = !LoadSceneNow(load->name_);
+    load->done_ = true;
 }
 
 void App::Frame(double dt) {
@@ -112,6 +168,7 @@ void App::Frame(double dt) {
 }
 
 void App::FixedFrame(uint64_t frame, double fps) {
+    fixedFrames_ = true;
     clock.BeginFixedFrame(frame, fps);
     frame_->Run();
 }

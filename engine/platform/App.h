@@ -7,11 +7,13 @@
 // asked for during it and the settings flush.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeindex>
 
 #include "engine/audio/Audio.h"
@@ -33,6 +35,25 @@
 
 namespace bt {
 
+// A scene load under way in the background. While it prepares, the frames go on and the old
+// scene is drawn; once prepared, the new scene replaces the old one at the end of a frame.
+class SceneLoad {
+public:
+    const std::string& SceneName() const { return name_; }
+    // 0 when asked for, up to 0.9 while preparing, 0.9 once prepared, 1 when the scene is in.
+    float Progress() const { return done_ ? 1.0f : 0.9f * prepared_.load(); }
+    bool IsDone() const { return done_; }
+    bool Failed() const { return failed_; }  // no scene of that name: nothing was replaced
+
+private:
+    friend class App;
+    std::string name_;
+    std::atomic<float> prepared_{0.0f};  // share of the preparation done, written by the worker
+    std::atomic<bool> ready_{false};     // the preparation has finished
+    bool done_ = false;
+    bool failed_ = false;
+};
+
 class App {
 public:
     struct Options {
@@ -47,6 +68,7 @@ public:
         std::string language = "English";  // the system language the built-in services report
         // The shipped defaults of the data folder's config.json; a relative path is under assetsDir.
         std::filesystem::path configDefaults = "config/defaults.json";
+        bool developerTools = false;  // developer aids (the screenshot button)
     };
     using SceneBuilder = std::function<void(App&, Scene&)>;
 
@@ -99,9 +121,16 @@ public:
 
     // Scenes are authored in code and registered by name.
     void RegisterScene(const std::string& name, SceneBuilder builder);
-    bool LoadSceneNow(const std::string& name);    // replaces the scene at once
-    void LoadSceneAsync(const std::string& name);  // replaces it at the end of this frame
-    bool SceneLoadPending() const { return !pendingScene_.empty(); }
+    bool LoadSceneNow(const std::string& name);  // replaces the scene at once
+    // Loads in the background: a worker reads the game's pictures and texts from disk (so the
+    // new scene's first frames find them in memory) while frames go on, then the scene is
+    // replaced at the end of the first frame that finds the preparation over. A headless app, or
+    // one driven in fixed frames, waits for the worker at the end of the asking frame, so such a
+    // run never depends on thread timing. One load at a time: asking again while one is pending changes its scene.
+    std::shared_ptr<const SceneLoad> LoadSceneAsync(const std::string& name);
+    // For behaviours: replaces the scene at the end of this frame, with nothing prepared first.
+    std::shared_ptr<const SceneLoad> LoadSceneAtEndOfFrame(const std::string& name);
+    bool SceneLoadPending() const { return pendingLoad_ != nullptr; }
     const std::string& SceneName() const { return sceneName_; }
 
     // One frame of dt game seconds (windowed), or frame number n of a fixed-rate run (headless).
@@ -126,6 +155,8 @@ public:
 private:
     void RunUiStep();
     void FinishSceneLoad();
+    std::shared_ptr<const SceneLoad> StartLoad(const std::string& name, bool prepare);
+    void JoinPreparation();
 
     Options options_;
     std::unique_ptr<AudioDevice> audio_;
@@ -144,7 +175,9 @@ private:
     std::vector<std::string> pendingPresses_;
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;
-    std::string pendingScene_;
+    std::shared_ptr<SceneLoad> pendingLoad_;
+    std::thread preparation_;
+    bool fixedFrames_ = false;  // driven by FixedFrame: loads finish in the asking frame
     int screenWidth_;
     int screenHeight_;
     bool paused_ = false;

@@ -1,6 +1,7 @@
 // Platform names, link checks, language names and the in-memory (headless) app services.
 #include "engine/platform/AppServices.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
@@ -167,6 +168,22 @@ bool HeadlessAppServices::OpenUrl(std::string_view url) {
     }
     openedUrls_.emplace_back(url);
     return true;
+}
+
+bool HeadlessAppServices::CaptureScreenshot(const std::filesystem::path& path, int superSize) {
+    ScreenshotRequest request{path, std::clamp(superSize, 1, 8)};
+    shotsAsked_.push_back(request);
+    if (!config_.drawsFrames) {
+        log_->Warning("Screenshot " + path.filename().string() + " not taken: nothing is drawn in this run");
+        return false;
+    }
+    pendingShots_.push_back(std::move(request));
+    return true;
+}
+
+StandInAdClient& HeadlessAppServices::AdStandIn() {
+    if (!ads_) ads_ = std::make_unique<StandInAdClient>(config_.adMode);
+    return *ads_;
 }
 
 }  // namespace bt

@@ -1,9 +1,11 @@
 // What the game asks of the machine it runs on: quit, folders, packaged texts, opening links,
-// language, screen. HeadlessAppServices keeps everything in memory (tests, --headless);
-// DesktopAppServices adds a real browser through xdg-open.
+// language, screen, screenshots, the ad network and the store. HeadlessAppServices keeps
+// everything in memory (tests, --headless); DesktopAppServices adds a real browser through
+// xdg-open and screenshots the window writes. Both have the stand-in ad client and store.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,9 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/platform/StandInAdClient.h"
+#include "engine/platform/StoreBridge.h"
 
 namespace bt {
 
@@ -78,6 +83,19 @@ public:
     virtual glm::ivec2 ScreenSize() const = 0;       // pixels
     virtual int SleepTimeout() const = 0;            // seconds, kSleepNever or kSleepSystemSetting
     virtual void SetSleepTimeout(int value) = 0;
+
+    // Asks for a PNG of the next frame drawn, `superSize` times the screen's pixels each way,
+    // written to `path` (folders made as needed) unless a file is there already. False, with a
+    // log line, when nothing is drawn (headless).
+    virtual bool CaptureScreenshot(const std::filesystem::path& path, int superSize) = 0;
+
+    virtual AdClient& Ads() = 0;
+    virtual StoreBridge& Store() = 0;
+};
+
+struct ScreenshotRequest {
+    std::filesystem::path path;
+    int superSize = 1;
 };
 
 class HeadlessAppServices : public AppServices {
@@ -88,6 +106,8 @@ public:
         RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
         std::string language = "English";
         glm::ivec2 screenSize{640, 1136};
+        StandInAdClient::Mode adMode = StandInAdClient::Mode::Scripted;
+        bool drawsFrames = false;  // a window takes the screenshot requests
     };
     HeadlessAppServices(Config config, Log& log);
 
@@ -103,6 +123,15 @@ public:
     glm::ivec2 ScreenSize() const override { return config_.screenSize; }
     int SleepTimeout() const override { return sleepTimeout_; }
     void SetSleepTimeout(int value) override { sleepTimeout_ = value; }
+    bool CaptureScreenshot(const std::filesystem::path& path, int superSize) override;
+    AdClient& Ads() override { return AdStandIn(); }
+    StoreBridge& Store() override { return store_; }
+
+    StandInAdClient& AdStandIn();  // made on first use: runs without ads start no thread
+    StandInStore& StoreStandIn() { return store_; }
+    // Screenshots asked for and not yet taken by the window, oldest first.
+    std::vector<ScreenshotRequest> TakeScreenshotRequests() { return std::exchange(pendingShots_, {}); }
+    const std::vector<ScreenshotRequest>& ScreenshotsAsked() const { return shotsAsked_; }  // every one, in order
 
     void SetScreenSize(glm::ivec2 size) { config_.screenSize = size; }
     void SetPlatform(RuntimePlatform platform) { config_.platform = platform; }
@@ -118,6 +147,10 @@ private:
     bool quitRequested_ = false;
     int sleepTimeout_ = kSleepSystemSetting;
     std::vector<std::string> openedUrls_;
+    std::vector<ScreenshotRequest> pendingShots_;
+    std::vector<ScreenshotRequest> shotsAsked_;
+    std::unique_ptr<StandInAdClient> ads_;
+    StandInStore store_;
 };
 
 // The system language from LANGUAGE, LC_ALL, LC_MESSAGES and LANG, the first one set.

@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace bt {
 namespace {
 
-// Events are ordered per channel: the mouse button, the keys, each finger.
+// Events are ordered per channel: the mouse button, each key, each finger.
 constexpr int64_t kMouseChannel = std::numeric_limits<int64_t>::min();
-constexpr int64_t kKeyChannel = kMouseChannel + 1;
+constexpr int64_t kKeyChannel = kMouseChannel + 1;  // the first key's; the others follow
 
 bool IsEnded(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 
@@ -48,11 +49,13 @@ void Input::Reset() {
     queue_.clear();
     touches_.clear();
     mouseDown_ = mouseHeld_ = mouseUp_ = false;
-    escapeDown_ = pointerConsumed_ = false;
+    std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+    pointerConsumed_ = false;
 }
 
 void Input::BeginFrame() {
-    mouseDown_ = mouseUp_ = escapeDown_ = pointerConsumed_ = false;
+    mouseDown_ = mouseUp_ = pointerConsumed_ = false;
+    std::fill(std::begin(keysDown_), std::end(keysDown_), false);
     std::erase_if(touches_, [](const Touch& t) { return IsEnded(t.phase); });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -62,7 +65,7 @@ void Input::BeginFrame() {
     std::deque<Event> later;
     std::vector<int64_t> blocked;  // channels that already took their edge this frame
     for (const Event& e : queue_) {
-        int64_t channel = e.kind == Kind::Key ? kKeyChannel
+        int64_t channel = e.kind == Kind::Key ? kKeyChannel + static_cast<int64_t>(e.key)
                           : (e.kind == Kind::MouseDown || e.kind == Kind::MouseUp || e.kind == Kind::MouseMove)
                               ? kMouseChannel
                               : e.finger;
@@ -126,10 +129,12 @@ bool Input::Apply(const Event& e) {
             t->phase = e.kind == Kind::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
             return true;
         }
-        case Kind::Key:
-            if (escapeDown_) return false;  // two presses in one frame count as two
-            escapeDown_ = true;
+        case Kind::Key: {
+            bool& down = keysDown_[static_cast<size_t>(e.key)];
+            if (down) return false;  // two presses in one frame count as two
+            down = true;
             return true;
+        }
     }
     return true;
 }

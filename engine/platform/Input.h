@@ -2,6 +2,7 @@
 // button, the escape (back) key. Positions are screen pixels with the origin at the BOTTOM-left.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -20,7 +21,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape };  // the phone's back key maps to Escape
+enum class Key { Escape, F12 };  // the phone's back key maps to Escape; F12 takes developer screenshots
+inline constexpr size_t kKeyCount = 2;
 
 // Window and script coordinates (origin top-left, y down) to screen coordinates.
 inline glm::vec2 WindowToScreen(glm::vec2 window, int screenHeight) {
@@ -56,8 +58,8 @@ public:
     // Where the primary pointer went down this frame: the mouse button, else the first touch.
     std::optional<glm::vec2> PressStart() const;
 
-    bool GetKeyDown(Key key) const { return key == Key::Escape && escapeDown_; }
-    bool EscapeDown() const { return escapeDown_; }
+    bool GetKeyDown(Key key) const { return keysDown_[static_cast<size_t>(key)]; }
+    bool EscapeDown() const { return GetKeyDown(Key::Escape); }
 
     // Set by the GUI pass when a press landed on a UI element, so the scene under it does not
     // also take it as a tap. Cleared by BeginFrame.
@@ -82,7 +84,7 @@ private:
     bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
     glm::vec2 mousePosition_{0.0f};
     std::vector<Touch> touches_;
-    bool escapeDown_ = false;
+    bool keysDown_[kKeyCount] = {};
     bool pointerConsumed_ = false;
 };
 

@@ -24,6 +24,7 @@
 #include "game/scene/MenuScreens.h"
 #include "game/scene/RewardScreens.h"
 #include "game/scene/Scenes.h"
+#include "game/scene/ServiceScreens.h"
 #include "game/scene/TableLayout.h"
 #include "game/screen/TableScreens.h"
 #include "game/table/Bell.h"
@@ -449,6 +450,7 @@ void BuildMainGameScene(App& app, Scene& scene) {
     menus.intro = rewards.intro;
     const MenuScreens menuScreens = BuildMenuScreens(scene, menus);
     BuildWheelEntry(scene, rewards, menuScreens.leftPanel, menuScreens.coinsShop);
+    BuildServices(app, scene);
 }
 
 }  // namespace bt::game

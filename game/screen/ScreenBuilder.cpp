@@ -1,12 +1,15 @@
 // The shared screen-building helpers: the look of every screen's labels and buttons lives here.
 #include "game/screen/ScreenBuilder.h"
 
+#include "engine/core/Camera.h"
 #include "engine/gui/Image.h"
 #include "game/localisation/TextTable.h"
 #include "game/screen/UIBackdrop.h"
 #include "game/screen/UIButton.h"
+#include "game/screen/UICamera.h"
 #include "game/screen/UIDrawTexture.h"
 #include "game/screen/UILabel.h"
+#include "game/screen/UIManager.h"
 #include "game/screen/UIPressRelay.h"
 #include "game/screen/UIRetainedPicture.h"
 #include "game/screen/UIRetainedText.h"
@@ -138,6 +141,21 @@ GuiStyle ScreenBuilder::BodyStyle(int fontSize, TextAnchor alignment) {
     style.wordWrap = true;
     style.bestFitScale = 0.6f;
     return style;
+}
+
+UIManager& BuildUICamera(Scene& scene) {
+    GameObject& cameraObject = scene.CreateObject("UICamera");
+    cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    cameraObject.AddComponentWith<Camera>([](Camera& c) {
+        c.orthographic = true;
+        c.orthographicSize = kReferenceLayout.y * 0.5f;
+        c.nearClipPlane = 0.3f;
+        c.farClipPlane = 1000.0f;
+    });
+    UIManager& manager =
+        cameraObject.AddComponentWith<UIManager>([](UIManager& m) { m.TargetResolution = kReferenceLayout; });
+    cameraObject.AddComponent<UICamera>();
+    return manager;
 }
 
 UIPressRelay& BindPress(GameObject& button, ObjectRef target, const std::string& handler) {

@@ -23,6 +23,7 @@ namespace bt::game {
 class UIButton;
 class UIDrawTexture;
 class UILabel;
+class UIManager;
 class UIPressRelay;
 
 inline constexpr glm::vec2 kReferenceLayout{640.0f, 1136.0f};
@@ -88,6 +89,10 @@ struct ScreenBuilder {
     // Plain body text in dark ink for light enamel panels; wraps.
     static GuiStyle BodyStyle(int fontSize, TextAnchor alignment);
 };
+
+// The scene's UI camera ("UICamera": orthographic over the reference layout) with the screen
+// element manager on it. Make it before any element: the manager must be enabled first.
+UIManager& BuildUICamera(Scene& scene);
 
 // Adds a relay on a button's object so its press also reaches `handler` on `target`.
 UIPressRelay& BindPress(GameObject& button, ObjectRef target, const std::string& handler);

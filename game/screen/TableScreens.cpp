@@ -51,18 +51,7 @@ constexpr float kCloseZ = 7.5f;
 
 // ---- Camera (made first: the manager must be enabled before any element) ------------------
 
-void BuildUiCamera(Scene& scene, TableScreens& out) {
-    GameObject& cameraObject = scene.CreateObject("UICamera");
-    cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
-    cameraObject.AddComponentWith<Camera>([](Camera& c) {
-        c.orthographic = true;
-        c.orthographicSize = kReference.y * 0.5f;
-        c.nearClipPlane = 0.3f;
-        c.farClipPlane = 1000.0f;
-    });
-    out.manager = &cameraObject.AddComponentWith<UIManager>([](UIManager& m) { m.TargetResolution = kReference; });
-    cameraObject.AddComponent<UICamera>();
-}
+void BuildUiCamera(Scene& scene, TableScreens& out) { out.manager = &BuildUICamera(scene); }
 
 // ---- HUD: purse, level, score with the level bar, timer, tap bar ---------------------------
 

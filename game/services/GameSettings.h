@@ -34,6 +34,9 @@ inline constexpr std::string_view kApplovinSDKKey = "applovinSDKKey";
 inline constexpr std::string_view kChartboostAppId = "chartboostAppId";
 inline constexpr std::string_view kChartboostAppSignature = "chartboostAppSignature";
 
+// The ads switch: "false" turns ads off entirely (AdMobManager); anything else leaves them on.
+inline constexpr std::string_view kAdsEnabled = "adsEnabled";
+
 // Per-platform values (CSGlobal): the key is the field name, a family plus its platform ending,
 // so "tapjoy_appid_" + "android" is a key.
 inline constexpr std::string_view kTapjoyAppIdPrefix = "tapjoy_appid_";        // GUID
@@ -51,6 +54,9 @@ std::span<const std::string_view> LinkSettingKeys();
 
 // The value of a setting; the empty text (and one error line naming the key) for an unknown one.
 std::string Setting(App& app, std::string_view key);
+
+// The ads switch (settings::kAdsEnabled).
+bool AdsEnabled(App& app);
 
 // Opens the address a link setting holds with the platform's opener (never a shell). An empty
 // value or one of a scheme other than http, https, market, itms-apps or fb is refused with an

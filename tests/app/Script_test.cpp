@@ -33,6 +33,27 @@ TEST(Script, ParsesEveryCommandInTimeOrder) {
     EXPECT_EQ(std::get<ClockCommand>(s.commands[4].body).when.ToIso(), "2026-12-25T08:00:00");
 }
 
+TEST(Script, AdAndStoreAnswersAndTheF12Key) {
+    auto s = ParseScript(
+        "at 1 ad interstitial loaded\n"
+        "at 2 ad rewarded rewarded\n"
+        "at 3 ad banner failed\n"
+        "at 4 store cancelled coins_450\n"
+        "at 5 key f12\n");
+    ASSERT_FALSE(s.error) << s.error->message;
+    ASSERT_EQ(s.commands.size(), 5u);
+    const auto& ad = std::get<AdCommand>(s.commands[0].body);
+    EXPECT_EQ(ad.format, AdFormat::Interstitial);
+    EXPECT_EQ(ad.answer, AdAnswer::Loaded);
+    EXPECT_EQ(std::get<AdCommand>(s.commands[1].body).answer, AdAnswer::Rewarded);
+    EXPECT_EQ(std::get<AdCommand>(s.commands[2].body).format, AdFormat::Banner);
+    const auto& store = std::get<StoreCommand>(s.commands[3].body);
+    EXPECT_EQ(store.result, PurchaseResult::Cancelled);
+    EXPECT_EQ(store.product, "coins_450");
+    EXPECT_EQ(std::get<KeyCommand>(s.commands[4].body).code, Key::F12);
+    EXPECT_EQ(CommandName(s.commands[3].body), "store");
+}
+
 TEST(Script, EqualTimesKeepFileOrder) {
     auto s = ParseScript("at 1 press B\nat 1 press A\nat 0.5 press C\n");
     ASSERT_FALSE(s.error);
@@ -68,8 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"at 1 tap 3 y\n", 1, "bad tap position"}, BadLine{"at 1 key space\n", 1, "unknown key"},
                       BadLine{"at 1 background -5\n", 1, "bad background time"},
                       BadLine{"at 1 clock 2026-02-30T10:00:00\n", 1, "bad date and time"},
-                      BadLine{"at 1 quit now\n", 1, "takes 0 arguments"},
-                      BadLine{"at 1 dump\n", 1, "takes 1 argument"}),
+                      BadLine{"at 1 quit now\n", 1, "takes 0 arguments"}, BadLine{"at 1 dump\n", 1, "takes 1 argument"},
+                      BadLine{"at 1 ad video loaded\n", 1, "unknown ad kind 'video'"},
+                      BadLine{"at 1 ad banner clicked\n", 1, "unknown ad answer 'clicked'"},
+                      BadLine{"at 1 ad interstitial rewarded\n", 1, "only a rewarded video"},
+                      BadLine{"at 1 ad rewarded\n", 1, "takes 2 arguments"},
+                      BadLine{"at 1 store refund coins_120\n", 1, "unknown store answer 'refund'"},
+                      BadLine{"at 1 store success\n", 1, "takes 2 arguments"}),
     [](const ::testing::TestParamInfo<BadLine>& i) { return test::CaseName(i.param.text); });
 
 }  // namespace

@@ -34,20 +34,21 @@ struct Step {
 
 TEST(Screens, ANewPlayerPressesThroughEveryScreenAndBack) {
     TempDir dir;
+    // The table comes up after the loader's second.
     const std::vector<Step> steps = {
-        {0.5, nullptr, {"StartUIPanel"}, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel", "CoinsShop"}, "Playing"},
+        {1.5, nullptr, {"StartUIPanel"}, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel", "CoinsShop"}, "Playing"},
         // The machine's intro hides the HUD for a few seconds after the start.
-        {1, "PlayButton", {"LeftUIPanel", "RightUIPanel"}, {"StartUIPanel", "CentralUIPanel"}, "Playing"},
-        {5, nullptr, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"}, {"StartUIPanel"}, "Playing"},
-        {6, "CoinsShopButton", {"CoinsShop"}, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"}, "ViewMenu"},
-        {7, "BackButton", {"CentralUIPanel", "RightUIPanel"}, {"CoinsShop"}, "Playing"},
-        {8, "PrizeButton", {"PrizePanel", "Prize_UIController", "PrizeDownPanel", "CentralUIPanel"}, {}, "ViewMenu"},
-        {9, "HelpButton", {"PrizePanel", "Help"}, {}, "ViewMenu"},
-        {10, "CloseHelp", {"PrizePanel"}, {"Help"}, "ViewMenu"},
-        {11, "BackButton", {"CentralUIPanel"}, {"PrizePanel", "Prize_UIController", "PrizeDownPanel"}, "Playing"},
-        {12, "SpetialButton", {"MenuPanel", "CentralUIPanel"}, {}, "ViewMenu"},
-        {13, "5.Notification", {"MenuPanel"}, {}, "ViewMenu"},
-        {14, "BackButton", {"CentralUIPanel"}, {"MenuPanel"}, "Playing"},
+        {2, "PlayButton", {"LeftUIPanel", "RightUIPanel"}, {"StartUIPanel", "CentralUIPanel"}, "Playing"},
+        {6, nullptr, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"}, {"StartUIPanel"}, "Playing"},
+        {7, "CoinsShopButton", {"CoinsShop"}, {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"}, "ViewMenu"},
+        {8, "BackButton", {"CentralUIPanel", "RightUIPanel"}, {"CoinsShop"}, "Playing"},
+        {9, "PrizeButton", {"PrizePanel", "Prize_UIController", "PrizeDownPanel", "CentralUIPanel"}, {}, "ViewMenu"},
+        {10, "HelpButton", {"PrizePanel", "Help"}, {}, "ViewMenu"},
+        {11, "CloseHelp", {"PrizePanel"}, {"Help"}, "ViewMenu"},
+        {12, "BackButton", {"CentralUIPanel"}, {"PrizePanel", "Prize_UIController", "PrizeDownPanel"}, "Playing"},
+        {13, "SpetialButton", {"MenuPanel", "CentralUIPanel"}, {}, "ViewMenu"},
+        {14, "5.Notification", {"MenuPanel"}, {}, "ViewMenu"},
+        {15, "BackButton", {"CentralUIPanel"}, {"MenuPanel"}, "Playing"},
     };
     std::string script;
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -55,7 +56,7 @@ TEST(Screens, ANewPlayerPressesThroughEveryScreenAndBack) {
         script +=
             "at " + std::to_string(steps[i].at + 0.2) + " dump " + (dir / ("step" + std::to_string(i))).string() + "\n";
     }
-    auto run = RunHeadless(dir.path(), script, {"--seconds", "15"});
+    auto run = RunHeadless(dir.path(), script, {"--seconds", "16"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(std::string("after ") + (steps[i].press ? steps[i].press : "the start"));
@@ -80,8 +81,8 @@ TEST(Screens, ANewPlayerPressesThroughEveryScreenAndBack) {
 
     // A second run: no second start purse, and the menu shows the switch as it was left.
     auto again = RunHeadless(
-        dir.path(), "at 0.5 press PlayButton\nat 1 press SpetialButton\nat 1.5 dump " + (dir / "again").string() + "\n",
-        {"--seconds", "2"});  // the same data folder
+        dir.path(), "at 1.5 press PlayButton\nat 2 press SpetialButton\nat 2.5 dump " + (dir / "again").string() + "\n",
+        {"--seconds", "3"});  // the same data folder
     ASSERT_EQ(again.result.exitCode, 0) << again.result.err;
     const auto menu = nlohmann::json::parse(ReadFile(dir / "again"));
     EXPECT_EQ(LogCount(again.dump, "170 Coins rewarded at Start."), 0);

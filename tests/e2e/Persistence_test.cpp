@@ -28,9 +28,10 @@ double Distance(const nlohmann::json& a, const nlohmann::json& b) {
 
 TEST(PersistenceE2E, TheTableComesBackInANewProcess) {
     TempDir dir;
-    // Short enough that the purse stays under 40, so the credit for the time away shows.
-    const std::string script = "at 0.5 tap 320 180\nat 0.7 tap 250 200\nat 0.9 tap 400 190\nat 1.2 background 1000\n";
-    auto first = RunHeadless(dir.path(), script, {"--seconds", "3", "--clock", "2026-12-24T09:00:00"});
+    // Short enough that the purse stays under 40, so the credit for the time away shows. The table
+    // comes up after the loader's second.
+    const std::string script = "at 1.5 tap 320 180\nat 1.7 tap 250 200\nat 1.9 tap 400 190\nat 2.2 background 1000\n";
+    auto first = RunHeadless(dir.path(), script, {"--seconds", "4", "--clock", "2026-12-24T09:00:00"});
     ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
     ASSERT_TRUE(first.dump.is_object());
     EXPECT_TRUE(HasLog(first.dump, "Enter to background"));
@@ -49,7 +50,7 @@ TEST(PersistenceE2E, TheTableComesBackInANewProcess) {
     }
     EXPECT_EQ(saved["CoinsCount"], std::to_string(first.dump["purse"].get<int>()));
 
-    auto second = RunHeadless(dir.path(), "", {"--seconds", "0.05", "--clock", "2026-12-24T10:00:00"});
+    auto second = RunHeadless(dir.path(), "", {"--seconds", "1.05", "--clock", "2026-12-24T10:00:00"});
     ASSERT_EQ(second.result.exitCode, 0) << second.result.err;
     const auto& after = second.dump["coins"];
     ASSERT_EQ(after.size(), before.size());
@@ -80,7 +81,7 @@ TEST(PersistenceE2E, ADamagedUserDataFileIsKeptAsideAndPlayStartsFresh) {
     TempDir dir;
     std::filesystem::create_directories(dir / "data");
     WriteFile(dir / "data" / "PlayerData.txt", "{\"Coins\":[{\"CoinType\":");
-    auto run = RunHeadless(dir.path(), "", {"--seconds", "0.5"});
+    auto run = RunHeadless(dir.path(), "", {"--seconds", "1.5"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(ReadFile(dir / "data" / "PlayerData.txt.bad"), "{\"Coins\":[{\"CoinType\":");
     EXPECT_GT(run.dump["coins"].size(), 30u) << "the fresh table";
@@ -133,7 +134,7 @@ TEST(PersistenceE2E, OneBadValueInAHandMadeFileCostsOnlyItself) {
         TempDir dir;
         std::filesystem::create_directories(dir / "data");
         WriteFile(dir / "data" / "PlayerData.txt", c.playerData);
-        auto run = RunHeadless(dir.path(), "", {"--seconds", "0.05", "--clock", "2026-12-24T09:00:00"});
+        auto run = RunHeadless(dir.path(), "", {"--seconds", "1.05", "--clock", "2026-12-24T09:00:00"});
         ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
         EXPECT_EQ(run.dump["purse"], c.purse);
         EXPECT_EQ(run.dump["level"], c.level);
@@ -153,9 +154,9 @@ TEST(PersistenceE2E, EveryDamagedFileIsKeptAsideUnderItsOwnName) {
     const std::string first = Veteran("\"7\"", "\"1234\"", kOversizedCoin).substr(0, 200);  // cut off
     const std::string second = "{\"Coins\":[{\"CoinType\":";
     WriteFile(dir / "data" / "PlayerData.txt", first);
-    ASSERT_EQ(RunHeadless(dir.path(), "", {"--seconds", "0.05"}).result.exitCode, 0);
+    ASSERT_EQ(RunHeadless(dir.path(), "", {"--seconds", "1.05"}).result.exitCode, 0);
     WriteFile(dir / "data" / "PlayerData.txt", second);
-    auto run = RunHeadless(dir.path(), "", {"--seconds", "0.05"});
+    auto run = RunHeadless(dir.path(), "", {"--seconds", "1.05"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(ReadFile(dir / "data" / "PlayerData.txt.bad"), first) << "the first damaged file is still there";
     EXPECT_EQ(ReadFile(dir / "data" / "PlayerData.txt.2.bad"), second);
@@ -170,7 +171,7 @@ TEST(PersistenceE2E, AnEarlierFileWithAnUnreadableCountIsKeptAsideForTheUserData
         "coin_count : 2x : System.Int32 ; level : 7 : System.Int32 ; available_coins : 1234 : System.Int32\n";
     WriteFile(dir / "data" / "PlayerPrefs.txt", prefs);
     WriteFile(dir / "data" / "PlayerData.txt", Veteran("\"4\"", "\"45\"", kOversizedCoin));
-    auto run = RunHeadless(dir.path(), "", {"--seconds", "0.05", "--clock", "2026-12-24T09:00:00"});
+    auto run = RunHeadless(dir.path(), "", {"--seconds", "1.05", "--clock", "2026-12-24T09:00:00"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(run.dump["level"], 4) << "the user-data file is read";
     EXPECT_EQ(run.dump["purse"], 45);

@@ -134,16 +134,17 @@ glm::vec3 ObjectPosition(const nlohmann::json& dump, const std::string& name) {
 
 TEST(TableRun, PressingTheChargedBellShakesTheTable) {
     TempDir dir;
+    // The table comes up after the loader's second; the bell charges in ten.
     auto run = RunHeadless(dir.path(),
-                           "at 0.5 press PlayButton\n"  // the bell hangs on the play panels
-                           "at 3 press Bell\n"          // not charged yet: nothing
-                           "at 9.9 dump " +
+                           "at 1.5 press PlayButton\n"  // the bell hangs on the play panels
+                           "at 4 press Bell\n"          // not charged yet: nothing
+                           "at 10.9 dump " +
                                (dir / "before.json").string() +
                                "\n"
-                               "at 10 press Bell\n"
-                               "at 10.05 dump " +
+                               "at 11 press Bell\n"
+                               "at 11.05 dump " +
                                (dir / "during.json").string() + "\n",
-                           {"--seconds", "12"});
+                           {"--seconds", "13"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     auto before = nlohmann::json::parse(ReadFile(dir / "before.json"));
     auto during = nlohmann::json::parse(ReadFile(dir / "during.json"));

@@ -24,12 +24,15 @@ TEST_P(FreshTableShot, FeltPlateAndCoinsWhereTheCameraSeesThem) {
     App app(o);
     game::RegisterScenes(app);
     app.LoadSceneNow(game::kFirstScene);
-    for (uint64_t f = 1; f <= 12; ++f) app.FixedFrame(f, 60);
+    // The loader shows its screen for a second; then eleven frames of the fresh table.
+    uint64_t f = 0;
+    while (app.SceneName() != game::kMainScene && f < 300) app.FixedFrame(++f, 60);
+    for (int i = 0; i < 11; ++i) app.FixedFrame(++f, 60);
     ASSERT_EQ(app.SceneName(), game::kMainScene);
     // Past the start screen, whose dim would hide the felt's colour (and without the intro that
     // the button plays, which swings the camera).
     app.scene().FindObjectOfType<game::ButtonActionsScript>()->StartUIPanelButton();
-    for (uint64_t f = 13; f <= 15; ++f) app.FixedFrame(f, 60);
+    for (int i = 0; i < 3; ++i) app.FixedFrame(++f, 60);
 
     window().Render(app);
     const gl::RgbaImage image = window().ReadPixels();

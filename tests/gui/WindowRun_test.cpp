@@ -18,8 +18,9 @@ bool HasDisplay() {
 TEST(WindowRun, AScriptPressesButtonsAndDumpsTheState) {
     if (!HasDisplay()) GTEST_SKIP() << "no display";
     TempDir dir;
-    WriteFile(dir / "script.txt", "at 0.5 press PlayButton\nat 1 dump " + (dir / "dump.json").string() + "\n");
-    auto run = RunGame({"--data-dir", (dir / "data").string(), "--seed", "3", "--seconds", "1.5", "--size", "320x568",
+    // The table comes up after the loader's second.
+    WriteFile(dir / "script.txt", "at 1.5 press PlayButton\nat 2 dump " + (dir / "dump.json").string() + "\n");
+    auto run = RunGame({"--data-dir", (dir / "data").string(), "--seed", "3", "--seconds", "2.5", "--size", "320x568",
                         "--script", (dir / "script.txt").string(), "--screenshot", (dir / "shot.png").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));

@@ -61,6 +61,7 @@ struct DesktopWindow::Impl {
     bool minimized = false;
     bool pausedByWindow = false;
     bool capture = false;
+    bool screenSaverOff = false;
     double frameMs = 0;  // smoothed, for the overlay
     double lastDt = 1.0 / 60.0;
 
@@ -317,6 +318,7 @@ void DesktopWindow::PumpEvents(App& app) {
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.KeyDown(Key::Escape);
+                if (e.key.keysym.sym == SDLK_F12) input.KeyDown(Key::F12);
                 if (e.key.keysym.sym == SDLK_F11) w.SetFullscreen(!w.Fullscreen());
                 if (e.key.keysym.sym == SDLK_F3) w.SetOverlay(!w.Overlay());
                 break;
@@ -425,10 +427,12 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
             if (options.beforeFrame) options.beforeFrame(app.clock.Time() + dt);
             app.Frame(dt);
             if (options.afterFrame) options.afterFrame();
+            SyncScreenSaver(app);
             Render(app);
             Present();
             SDL_GL_SwapWindow(impl.window);
             drewOnce = true;
+            TakeScreenshots(app);
 
             const double took = Seconds(SteadyClock::now() - now);
             impl.frameMs = impl.frameMs * 0.9 + took * 1000.0 * 0.1;
@@ -460,8 +464,21 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     impl.pausedByWindow = false;
     app.BeginShutdown();
     app.Shutdown();
+    if (impl.screenSaverOff) SDL_EnableScreenSaver();
+    impl.screenSaverOff = false;
     SetLog(ownLog);
     return code;
+}
+
+// The game's "never sleep" keeps the screen saver away while the window runs.
+void DesktopWindow::SyncScreenSaver(App& app) {
+    const bool off = app.Services().SleepTimeout() == kSleepNever;
+    if (off == impl_->screenSaverOff) return;
+    impl_->screenSaverOff = off;
+    if (off)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 // ---- Drawing ------------------------------------------------------------------------------
@@ -470,15 +487,19 @@ RenderStats DesktopWindow::Render(App& app) {
     if (impl_->picturesFromApp && pictures_->Folder().empty())
         pictures_->SetFolder(app.options().assetsDir / "pictures");
     renderer_->SetMaterials(app.materials());
+    return Draw(app.scene(), AppDrawList(app), &app, PixelSize());
+}
+
+std::vector<UiDrawItem> DesktopWindow::AppDrawList(App& app) {
     // The immediate-mode GUI's list goes over the retained UI's.
     std::vector<UiDrawItem> items = app.ui().CollectDrawList();
     const std::vector<UiDrawItem>& immediate = app.gui().DrawList();
     items.insert(items.end(), immediate.begin(), immediate.end());
-    return Draw(app.scene(), items, &app);
+    return items;
 }
 
 RenderStats DesktopWindow::Render(const Scene& scene, const std::vector<UiDrawItem>& ui) {
-    return Draw(scene, ui, nullptr);
+    return Draw(scene, ui, nullptr, PixelSize());
 }
 
 void DesktopWindow::SetMaterials(const MaterialTable& materials) {
@@ -486,10 +507,10 @@ void DesktopWindow::SetMaterials(const MaterialTable& materials) {
     renderer_->SetMaterials(materials);
 }
 
-RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app) {
+RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app, glm::ivec2 pixels) {
     Impl& impl = *impl_;
     impl.MakeCurrent();
-    const glm::ivec2 size = glm::max(PixelSize(), glm::ivec2(1));
+    const glm::ivec2 size = glm::max(pixels, glm::ivec2(1));
     std::string error;
     if (!impl.frame->Resize(size, &error)) {
         impl.log->Error("renderer: " + error);
@@ -555,6 +576,53 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& path, std::strin
         return false;
     }
     return WriteFileAtomic(path, png, error);
+}
+
+namespace {
+
+// A draw list for a picture `factor` times the screen's size: every rectangle, font and line
+// grows with it, and rotations keep their pivots.
+std::vector<UiDrawItem> Scaled(std::vector<UiDrawItem> items, float factor) {
+    const glm::mat3 up(glm::vec3(factor, 0, 0), glm::vec3(0, factor, 0), glm::vec3(0, 0, 1));
+    const glm::mat3 down = glm::inverse(up);
+    for (UiDrawItem& item : items) {
+        item.rect.min *= factor;
+        item.rect.max *= factor;
+        item.pixelScale *= factor;
+        item.fontSize *= factor;
+        item.minFontSize *= factor;
+        item.outline.width *= factor;
+        item.guiMatrix = up * item.guiMatrix * down;
+    }
+    return items;
+}
+
+}  // namespace
+
+// Screenshots the game asked for: drawn again at their size, never over an existing file.
+void DesktopWindow::TakeScreenshots(App& app) {
+    auto* services = dynamic_cast<HeadlessAppServices*>(&app.Services());
+    if (!services) return;
+    for (const ScreenshotRequest& shot : services->TakeScreenshotRequests()) {
+        const std::string name = shot.path.filename().string();
+        std::error_code ec;
+        if (std::filesystem::exists(shot.path, ec)) {
+            app.log.Error("Screenshot " + name + " not written: a file of that name is there already");
+            continue;
+        }
+        std::filesystem::create_directories(shot.path.parent_path(), ec);
+        // Large pictures are capped at what every OpenGL 3.3 driver can hold in one target.
+        const glm::ivec2 screen = glm::max(PixelSize(), glm::ivec2(1));
+        int factor = std::max(shot.superSize, 1);
+        while (factor > 1 && std::max(screen.x, screen.y) * factor > 4096) --factor;
+        Draw(app.scene(), Scaled(AppDrawList(app), static_cast<float>(factor)), &app, screen * factor);
+        std::string error;
+        if (SaveScreenshot(shot.path, &error))
+            app.log.Info("Screenshot " + name + " written (" + std::to_string(screen.x * factor) + "x" +
+                         std::to_string(screen.y * factor) + ")");
+        else
+            app.log.Error("Screenshot " + name + " not written: " + error);
+    }
 }
 
 }  // namespace bt

@@ -89,7 +89,10 @@ public:
 private:
     DesktopWindow() = default;
     bool Init(const WindowOptions& options, std::string* error);
-    RenderStats Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app);
+    RenderStats Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app, glm::ivec2 pixels);
+    static std::vector<UiDrawItem> AppDrawList(App& app);
+    void TakeScreenshots(App& app);
+    void SyncScreenSaver(App& app);
     void DrawOverlay(const RenderStats& stats, App* app);
     void PumpEvents(App& app);
     void UpdatePause(App& app);

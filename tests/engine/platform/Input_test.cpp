@@ -147,6 +147,24 @@ TEST(Input, ChannelsDoNotWaitForEachOther) {
     EXPECT_FALSE(in.EscapeDown());
 }
 
+TEST(Input, EachKeyHasItsOwnChannel) {
+    Input in;
+    in.KeyDown(Key::Escape);
+    in.KeyDown(Key::Escape);
+    in.KeyDown(Key::F12);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(Key::Escape));
+    EXPECT_TRUE(in.GetKeyDown(Key::F12)) << "F12 does not wait behind the second escape";
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(Key::Escape));
+    EXPECT_FALSE(in.GetKeyDown(Key::F12));
+    in.Reset();
+    in.KeyDown(Key::F12);
+    in.Reset();
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKeyDown(Key::F12)) << "going to the background drops queued keys";
+}
+
 TEST(Input, UiConsumedFlagLastsOneFrame) {
     Input in;
     in.BeginFrame();

@@ -27,7 +27,8 @@ public:
         app_->clock.SetDevice(LocalDateTime::ParseIso(deviceIso).value());
         game::RegisterScenes(*app_);
         app_->LoadSceneNow(game::kFirstScene);
-        for (int i = 0; i < 10 && app_->SceneName() != game::kMainScene; ++i) Frame();
+        // The loader shows its screen for a second, then hands over to the table.
+        for (int i = 0; i < 300 && app_->SceneName() != game::kMainScene; ++i) Frame();
         if (app_->SceneName() != game::kMainScene) throw std::runtime_error("the table scene never loaded");
         // Awake and Start now, before the next frame's physics step.
         app_->scene().AwakePending();

@@ -19,8 +19,8 @@ TableFixture::TableFixture(uint64_t seed, double fps, Start start) : fps_(fps) {
     app_->clock.SetDevice(LocalDateTime::ParseIso("2026-12-23T10:00:00").value());
     game::RegisterScenes(*app_);
     app_->LoadSceneNow(game::kFirstScene);
-    // The loader hands over to the table within a few frames.
-    for (int i = 0; i < 10 && app_->SceneName() != game::kMainScene; ++i) Frame();
+    // The loader shows its screen for a second, then hands over to the table.
+    for (int i = 0; i < 300 && app_->SceneName() != game::kMainScene; ++i) Frame();
     if (app_->SceneName() != game::kMainScene) throw std::runtime_error("the table scene never loaded");
     Frame();
     if (start == Start::Playing) {
