@@ -23,51 +23,53 @@ bool Shown(const nlohmann::json& dump, const std::string& name) {
 
 TEST(RewardsE2E, ADayChangeByTheClockGrantsASpin) {
     TempDir dir;
-    auto first = RunHeadless(dir.path(), "", {"--seconds", "1", "--clock", "2026-12-24T23:58:00"});
+    auto first = RunHeadless(dir.path(), "", {"--seconds", "2", "--clock", "2026-12-24T23:58:00"});
     ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
     EXPECT_EQ(first.dump["settings"]["allowedSpins"], 1) << "the first start of all";
     EXPECT_EQ(first.dump["settings"]["dailyLoginDayNumber"], 1);
 
-    // The script moves the device past midnight before the table starts.
-    auto next = RunHeadless(dir.path(), "at 0 clock 2026-12-25T00:02:00\n",
-                            {"--seconds", "1", "--clock", "2026-12-24T23:59:00"});
+    // The script moves the device past midnight just before the table starts (after the loader's
+    // second).
+    auto next = RunHeadless(dir.path(), "at 1 clock 2026-12-25T00:02:00\n",
+                            {"--seconds", "2", "--clock", "2026-12-24T23:59:00"});
     ASSERT_EQ(next.result.exitCode, 0) << next.result.err;
     EXPECT_EQ(next.dump["settings"]["allowedSpins"], 2);
     EXPECT_EQ(next.dump["settings"]["dailyLoginDayNumber"], 2);
     EXPECT_EQ(next.dump["settings"]["dailyLoginSavedDate"], "2026-12-25T00:02:00");
 
-    auto sameDay = RunHeadless(dir.path(), "", {"--seconds", "1", "--clock", "2026-12-25T18:00:00"});
+    auto sameDay = RunHeadless(dir.path(), "", {"--seconds", "2", "--clock", "2026-12-25T18:00:00"});
     EXPECT_EQ(sameDay.dump["settings"]["allowedSpins"], 2);
-    auto setBack = RunHeadless(dir.path(), "", {"--seconds", "1", "--clock", "2026-12-20T09:00:00"});
+    auto setBack = RunHeadless(dir.path(), "", {"--seconds", "2", "--clock", "2026-12-20T09:00:00"});
     EXPECT_EQ(setBack.dump["settings"]["allowedSpins"], 2) << "a clock set back grants nothing";
     EXPECT_EQ(setBack.dump["settings"]["dailyLoginSavedDate"], "2026-12-25T00:02:00");
 }
 
 class WheelE2E : public ::testing::TestWithParam<int> {};
 
-// Started at 2 s and stopped at 4.4 s, the rules bring segment 8 (50 coins) under the pin at
-// 11.57 s: 2.4 s of spinning (1.44 s up to 360 degrees a second) and 7.17 s of braking.
+// Started at 3 s and stopped at 5.4 s (the table comes up after the loader's second), the rules
+// bring segment 8 (50 coins) under the pin at 12.57 s: 2.4 s of spinning (1.44 s up to 360
+// degrees a second) and 7.17 s of braking.
 TEST_P(WheelE2E, PressingTheWheelsButtonsPaysTheRulesSegment) {
     TempDir dir;
     const std::string script =
-        "at 0.5 press PlayButton\n"
-        "at 1 press WheelEntryButton\n"
-        "at 2 press WheelStartButton\n"
-        "at 4.4 press WheelStopButton\n"
-        "at 6 dump " +
+        "at 1.5 press PlayButton\n"
+        "at 2 press WheelEntryButton\n"
+        "at 3 press WheelStartButton\n"
+        "at 5.4 press WheelStopButton\n"
+        "at 7 dump " +
         (dir / "braking.json").string() +
         "\n"
-        "at 11.56 dump " +
+        "at 12.56 dump " +
         (dir / "before.json").string() +
         "\n"
-        "at 11.57 dump " +
+        "at 12.57 dump " +
         (dir / "paid.json").string() +
         "\n"
-        "at 15 dump " +
+        "at 16 dump " +
         (dir / "closed.json").string() + "\n";
     auto run =
         RunHeadless(dir.path(), script,
-                    {"--seconds", "15.5", "--fps", std::to_string(GetParam()), "--clock", "2026-12-24T10:00:00"});
+                    {"--seconds", "16.5", "--fps", std::to_string(GetParam()), "--clock", "2026-12-24T10:00:00"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
 
     const auto braking = Dump(dir, "braking.json");
@@ -96,23 +98,24 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, WheelE2E, ::testing::Values(30, 60, 240),
 
 TEST(RewardsE2E, ASpinIsBoughtForTwentyCoins) {
     TempDir dir;
-    // The daily spin is spent first, so the entry's place offers to buy one.
+    // The daily spin is spent first, so the entry's place offers to buy one. The table comes up
+    // after the loader's second.
     const std::string script =
-        "at 0.5 press PlayButton\n"
-        "at 1 press WheelEntryButton\n"
-        "at 1.5 press WheelStartButton\n"
-        "at 2 press WheelStopButton\n"
-        "at 13 press GetSpinButton\n"
-        "at 13.5 dump " +
+        "at 1.5 press PlayButton\n"
+        "at 2 press WheelEntryButton\n"
+        "at 2.5 press WheelStartButton\n"
+        "at 3 press WheelStopButton\n"
+        "at 14 press GetSpinButton\n"
+        "at 14.5 dump " +
         (dir / "offer.json").string() +
         "\n"
-        "at 13.98 dump " +
+        "at 14.98 dump " +
         (dir / "before.json").string() +
         "\n"
-        "at 14 press GetASpinBuyButton\n"
-        "at 14 dump " +
+        "at 15 press GetASpinBuyButton\n"
+        "at 15 dump " +
         (dir / "bought.json").string() + "\n";
-    auto run = RunHeadless(dir.path(), script, {"--seconds", "14.5", "--clock", "2026-12-24T10:00:00"});
+    auto run = RunHeadless(dir.path(), script, {"--seconds", "15.5", "--clock", "2026-12-24T10:00:00"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     const auto offer = Dump(dir, "offer.json");
     EXPECT_TRUE(Shown(offer, "GetASpinPanel"));

@@ -42,7 +42,9 @@ protected:
         app->clock.SetDevice(*LocalDateTime::ParseIso("2026-12-24T10:00:00"));
         game::RegisterScenes(*app);
         app->LoadSceneNow(game::kFirstScene);
-        Frames(12);
+        // The loader shows its screen for a second, then hands over to the table.
+        while (app->SceneName() != game::kMainScene && frame < 300) Frames(1);
+        Frames(11);
         ASSERT_EQ(app->SceneName(), game::kMainScene);
         app->settings().SetString("OnceOnly", "true");  // no starting purse offer in the way
         Press("PlayButton");
