@@ -78,7 +78,7 @@ TEST_P(ServiceShots, TheLoadingScreenFillsTheScreen) {
 
 TEST_P(ServiceShots, TheBannerUnderTheBell) {
     auto app = StartGame();
-    app->QueuePress("PlayButton");  // leaving the start screen asks for the banner
+    app->QueuePress("PlayButton");              // leaving the start screen asks for the banner
     for (int i = 0; i < 300; ++i) Frame(*app);  // the machine's intro hides the HUD meanwhile
     ASSERT_EQ(Ads(*app).Answer(AdFormat::Banner, AdAnswer::Loaded), "");
     Frame(*app);
