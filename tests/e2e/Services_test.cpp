@@ -89,8 +89,11 @@ TEST(AdsE2E, ScriptedAnswersDriveTheInterstitialAndTheStore) {
 
 TEST(AdsE2E, RunsWithAdAnswersAreByteForByteTheSame) {
     TempDir a, b;
-    auto ra = RunHeadless(a.path(), WithDir(kAdScript, a), {"--seconds", "5", "--autoplay", "3", "--seed", "5"});
-    auto rb = RunHeadless(b.path(), WithDir(kAdScript, b), {"--seconds", "5", "--autoplay", "3", "--seed", "5"});
+    // The same device clock too: the daily reward writes the date it sees.
+    const std::vector<std::string> args{"--seconds", "5", "--autoplay", "3",
+                                        "--seed",    "5", "--clock",    "2026-12-24T10:00:00"};
+    auto ra = RunHeadless(a.path(), WithDir(kAdScript, a), args);
+    auto rb = RunHeadless(b.path(), WithDir(kAdScript, b), args);
     ASSERT_EQ(ra.result.exitCode, 0) << ra.result.err;
     ASSERT_EQ(rb.result.exitCode, 0) << rb.result.err;
     EXPECT_EQ(ReadFile(a / "dump.json"), ReadFile(b / "dump.json"));
