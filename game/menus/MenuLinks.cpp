@@ -1,11 +1,9 @@
-// The menus' reach into the ad façade.
+// The menus' reach into the ad façade: its kept instance, or the scene object named "AdManager".
 #include "game/menus/MenuLinks.h"
-
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/App.h"
+#include "game/services/AdManager.h"
 
 namespace bt::game {
 
@@ -27,25 +25,40 @@ std::string_view AdCallName(AdCall call) {
 
 namespace {
 
-GameObject* AdManagerObject(Scene& scene) {
-    for (GameObject* o : scene.FindAll("AdManager", /*includeInactive=*/true))
-        if (!o->MarkedForDestroy()) return o;
-    return nullptr;
+void Call(AdManager& ads, AdCall call) {
+    switch (call) {
+        case AdCall::ShowAdMobInterstitial:
+            ads.ShowAdMobInterstitial();
+            break;
+        case AdCall::ShowAdmobBanner:
+            ads.ShowAdmobBanner();
+            break;
+        case AdCall::MoreGames:
+            ads.MoreGames();
+            break;
+        case AdCall::RewardedVideo:
+            ads.RewardedVideo();
+            break;
+        case AdCall::ShowLEaderboard:
+            ads.ShowLEaderboard();
+            break;
+    }
 }
 
 }  // namespace
 
 void CallAdFacade(Scene& scene, AdCall call) {
-    if (GameObject* ads = AdManagerObject(scene)) ads->SendMessage(AdCallName(call));
+    if (AdManager* ads = AdManager::Instance(scene)) Call(*ads, call);
 }
 
 void CallNamedAdFacade(Scene& scene, AdCall call) {
-    GameObject* ads = AdManagerObject(scene);
-    if (!ads) {
-        scene.log().Error("AdManager not found!");
-        return;
-    }
-    ads->SendMessage(AdCallName(call));
+    for (GameObject* o : scene.FindAll("AdManager", /*includeInactive=*/true))
+        if (!o->MarkedForDestroy())
+            if (AdManager* ads = o->GetComponent<AdManager>()) {
+                Call(*ads, call);
+                return;
+            }
+    scene.log().Error("AdManager not found!");
 }
 
 }  // namespace bt::game

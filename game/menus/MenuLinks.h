@@ -14,9 +14,10 @@ namespace bt::game {
 enum class AdCall { ShowAdMobInterstitial, ShowAdmobBanner, MoreGames, RewardedVideo, ShowLEaderboard };
 std::string_view AdCallName(AdCall call);
 
-// Through the façade's shared instance.
+// Through the façade's kept instance (nothing when the scene has none).
 void CallAdFacade(Scene& scene, AdCall call);
-// Through the scene object named "AdManager"; a missing object is logged and nothing happens.
+// Through the scene object named "AdManager"; a missing object (or one without the façade) is
+// logged and nothing happens.
 void CallNamedAdFacade(Scene& scene, AdCall call);
 
 }  // namespace bt::game

@@ -450,7 +450,7 @@ void BuildMainGameScene(App& app, Scene& scene) {
     menus.intro = rewards.intro;
     const MenuScreens menuScreens = BuildMenuScreens(scene, menus);
     BuildWheelEntry(scene, rewards, menuScreens.leftPanel, menuScreens.coinsShop);
-    BuildServices(app, scene);
+    BuildServices(app, scene, {.freeCoinAlert = menuScreens.coinAlert});
 }
 
 }  // namespace bt::game

@@ -10,6 +10,7 @@
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
 #include "engine/platform/App.h"
+#include "game/menus/ViewAdInClose.h"
 #include "game/screen/ScreenBuilder.h"
 #include "game/screen/UIButton.h"
 #include "game/screen/UIPanel.h"
@@ -73,9 +74,11 @@ void BuildAdObjects(Scene& scene) {
 
 // The card of an open interstitial or rewarded video, and the banner strip. The card's picture
 // has its glass pane at (104, 300) to (536, 852) of the screen; the banner's at (116, 1056).
-void BuildAdCard(ScreenBuilder& b) {
+void BuildAdCard(ScreenBuilder& b, const ServiceScreensOptions& options) {
     GameObject& card = b.Group("AdCard", kMiddle);
     card.AddComponent<UIPanel>();
+    if (options.freeCoinAlert)
+        card.AddComponentWith<ViewAdInClose>([&](ViewAdInClose& v) { v.freeCoinAlert = options.freeCoinAlert; });
     AdPlaceholderView& view = card.AddComponent<AdPlaceholderView>();
     b.Backdrop("AdBackdrop", card, kAdBackdropZ, 0.78f);
     b.Plate("AdCardPlate", card, kMiddle, {40, 188}, kAdCardZ, "ad_card");
@@ -160,10 +163,10 @@ void BuildStoreCard(ScreenBuilder& b) {
 
 }  // namespace
 
-void BuildServices(App&, Scene& scene) {
+void BuildServices(App&, Scene& scene, const ServiceScreensOptions& options) {
     BuildAdObjects(scene);
     ScreenBuilder b(scene);
-    BuildAdCard(b);
+    BuildAdCard(b, options);
     BuildStoreCard(b);
     // The shop's pack buttons open the test store card besides logging their pack.
     for (Pursh* pack : scene.FindObjectsOfType<Pursh>(/*includeInactive=*/true))

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Handle.h"
+
 namespace bt {
 class App;
 class Scene;
@@ -14,9 +16,13 @@ class Scene;
 
 namespace bt::game {
 
+struct ServiceScreensOptions {
+    ObjectRef freeCoinAlert;  // "CoinAlertPanel": shown when an ad screen closes, from the second on
+};
+
 // "MainGame"'s services: call once, after the table's and the menus' screens (the cards use
 // their UI camera; the shop's pack buttons get the test store card).
-void BuildServices(App& app, Scene& scene);
+void BuildServices(App& app, Scene& scene, const ServiceScreensOptions& options = {});
 
 // The first scene's loading screen with its own UI camera: background, logo, bar and label.
 void BuildLoadingScreen(Scene& scene);

@@ -90,5 +90,31 @@ TEST(Screens, ANewPlayerPressesThroughEveryScreenAndBack) {
     EXPECT_FALSE(Active(menu, "5.Notification"));
 }
 
+TEST(Screens, TheFreeCoinAlertFollowsAnAdFromTheSecondOneOn) {
+    TempDir dir;
+    const std::string script =
+        "at 1.5 press PlayButton\n"
+        "at 2 ad interstitial loaded\n"  // the one asked for at start shows at once
+        "at 2.1 ad interstitial opened\n"
+        "at 2.5 press AdCloseButton\n"
+        "at 2.7 dump " +
+        (dir / "first").string() +
+        "\n"
+        "at 6 press PrizeButton\n"  // asks for another
+        "at 6.5 ad interstitial loaded\n"
+        "at 6.6 ad interstitial opened\n"
+        "at 7 press AdCloseButton\n"
+        "at 7.2 dump " +
+        (dir / "second").string() + "\n";
+    auto run = RunHeadless(dir.path(), script, {"--seconds", "8"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    const auto first = nlohmann::json::parse(ReadFile(dir / "first"));
+    const auto second = nlohmann::json::parse(ReadFile(dir / "second"));
+    EXPECT_FALSE(Shows(first, "AdCard"));
+    EXPECT_FALSE(Shows(first, "CoinAlertPanel")) << "not after the first ad";
+    EXPECT_TRUE(Shows(second, "CoinAlertPanel")) << "after every later one";
+    EXPECT_GE(LogCount(second, "***AD MANAGER INSTANCE***"), 2);
+}
+
 }  // namespace
 }  // namespace bt::test
