@@ -1,4 +1,5 @@
-// The headless demo writes its state dump to a temporary file and summarises it.
+// The window run (with its recorder, series and final dump) and the headless demo, which writes
+// its state dump to a temporary file and summarises it.
 #include "apps/brasstide/Demo.h"
 
 #include <cstdlib>
@@ -8,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/brasstide/HeadlessRunner.h"
+#include "apps/brasstide/Recorder.h"
 #include "apps/brasstide/RunDriver.h"
+#include "apps/brasstide/Series.h"
 #include "engine/audio/mixer/MixerAudio.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
@@ -43,7 +46,8 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
         return 2;
     }
 
-    App::Options ao = AppOptionsFor(options);
+    const RunOptions run = WithStartClock(options);
+    App::Options ao = AppOptionsFor(run);
     const glm::ivec2 pixels = window->PixelSize();
     ao.screenWidth = pixels.x;
     ao.screenHeight = pixels.y;
@@ -53,33 +57,72 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     services.dataFolder = ao.dataDir;
     services.assetsFolder = ao.assetsDir;
     services.screenSize = {pixels.x, pixels.y};
-    services.language = options.language.empty() ? SystemLanguageFromEnvironment() : options.language;
+    services.language = run.language.empty() ? SystemLanguageFromEnvironment() : run.language;
     // For a player the stand-in ad network answers by itself; a scripted or screenshot run gets
-    // its answers from the script, so what it shows does not hang on the clock.
-    const bool scripted = !options.script.empty() || !options.screenshot.empty();
-    services.adMode = scripted ? StandInAdClient::Mode::Scripted : StandInAdClient::Mode::Simulated;
+    // its answers from the script, so what it shows does not hang on the clock. A recorded
+    // session gets them from the runner, in game time, so that they are steps it can keep.
+    const bool scripted = !run.script.empty() || !run.screenshot.empty();
+    services.adMode = scripted || run.record ? StandInAdClient::Mode::Scripted : StandInAdClient::Mode::Simulated;
     services.drawsFrames = true;
+    bool recordFailed = false;
+    std::unique_ptr<Recorder> recorder = BeginRecording(run, ao, err, &recordFailed);  // before the app writes
+    if (recordFailed) return 2;
+    // The window's and the sound device's lines reach the app's log through here, so a recording
+    // can replay them where no window or sound device is.
+    struct {
+        Log* log = nullptr;
+        Recorder* recorder = nullptr;
+    } platformTo;
+    Log platformLog;
+    platformLog.AddSink([&platformTo](const LogEntry& e) {
+        if (platformTo.recorder) platformTo.recorder->Add(LogStep{e.level, e.text});
+        if (platformTo.log) platformTo.log->Write(e.level, e.text);
+    });
     App app(ao, nullptr, std::make_unique<DesktopAppServices>(services, windowLog));
-    app.SetAudio(MixerAudio::Create(app.log));
-    StartGame(app, options);
+    platformTo.log = &app.log;
+    if (recorder) {
+        if (!recorder->Attach(app, RecordingHeaderFor(run, ao, services.language, pixels), &error)) {
+            err << "brasstide: --record: " << error << "\n";
+            return 2;
+        }
+        platformTo.recorder = recorder.get();
+    }
+    app.SetAudio(MixerAudio::Create(platformLog));
+    if (recorder) recorder->Add(StartStep{});
+    std::unique_ptr<SeriesWriter> series = run.series.empty() ? nullptr : std::make_unique<SeriesWriter>(app);
+    StartGame(app, run);
 
-    RunDriver driver(app, std::move(*script), options.autoplay, options.bell, ao.seed);
+    RunDriver driver(app, std::move(*script), run.autoplay, run.bell, ao.seed);
+    driver.SetRecorder(recorder.get());
+    driver.SetSeries(series.get());
     DesktopWindow::RunOptions ro;
-    ro.fullscreen = options.fullscreen;
-    if (!options.screenshot.empty()) {
+    ro.fullscreen = run.fullscreen;
+    ro.log = &platformLog;
+    if (!run.screenshot.empty()) {
         // A screenshot shows the moment --seconds of game time in, reached in fixed frames as a
         // headless run does: the same picture on any machine, however slow its drawing.
-        ro.screenshot = options.screenshot;
-        ro.steps = [&] { RunFixedFrames(app, driver, options); };
+        ro.screenshot = run.screenshot;
+        ro.steps = [&] { RunFixedFrames(app, driver, run); };
     } else {
         // A player's run ends when the window closes, or after --seconds of real time.
-        ro.seconds = options.secondsGiven ? options.seconds : 0.0;
+        ro.seconds = run.secondsGiven ? run.seconds : 0.0;
         ro.beforeFrame = [&](double t) { driver.BeforeFrame(t); };
         ro.afterFrame = [&] { driver.AfterFrame(); };
     }
+    if (recorder) {
+        ro.paused = [&] { recorder->Add(PauseStep{}); };
+        ro.away = [&](double seconds) { recorder->Add(AwaySeconds{seconds}); };
+        ro.resumed = [&] { recorder->Add(ResumeStep{}); };
+    }
+    int outputs = 0;
+    ro.ended = [&] {
+        platformTo.recorder = nullptr;  // the end's digests are taken now: later lines are not the session's
+        outputs = WriteRunOutputs(app, run, recorder.get(), series.get(), out, err);
+    };
     int code = window->Run(app, ro);
-    if (code != 0) err << "brasstide: the screenshot could not be written to " << options.screenshot << "\n";
-    return code;
+    platformTo = {};
+    if (code != 0) err << "brasstide: the screenshot could not be written to " << run.screenshot << "\n";
+    return code != 0 ? code : outputs;
 }
 
 int RunDemo(RunOptions o, std::ostream& out, std::ostream& err) {

@@ -4,10 +4,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
+#include "apps/brasstide/Recorder.h"
+#include "apps/brasstide/Replay.h"
 #include "apps/brasstide/RunDriver.h"
 #include "apps/brasstide/Script.h"
+#include "apps/brasstide/Series.h"
 #include "apps/brasstide/StateDump.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
@@ -36,39 +40,121 @@ App::Options AppOptionsFor(const RunOptions& o) {
     return ao;
 }
 
+RunOptions WithStartClock(const RunOptions& o) {
+    RunOptions run = o;
+    if (!run.clock) run.clock = LocalDateTime::Now();
+    return run;
+}
+
 void StartGame(App& app, const RunOptions& o) {
     app.clock.SetDevice(o.clock.value_or(LocalDateTime::Now()));
     game::RegisterScenes(app);
     app.LoadSceneNow(game::kFirstScene);
 }
 
-int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err, RunSummary* summary) {
+std::filesystem::path DefaultRecordingFile(const std::filesystem::path& dataDir, const LocalDateTime& start) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", start.year, start.month, start.day,
+                  start.hour, start.minute, start.second);
+    const std::filesystem::path folder = dataDir / "replays";
+    std::filesystem::path file = folder / ("session-" + std::string(stamp) + ".rec");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(file, ec) || std::filesystem::exists(Recorder::DataCopyFolder(file), ec);
+         ++n)
+        file = folder / ("session-" + std::string(stamp) + "-" + std::to_string(n) + ".rec");
+    return file;
+}
+
+std::unique_ptr<Recorder> BeginRecording(const RunOptions& run, const App::Options& ao, std::ostream& err,
+                                         bool* failed) {
+    *failed = false;
+    if (!run.record) return nullptr;
+    const std::filesystem::path file =
+        run.recordFile.empty() ? DefaultRecordingFile(ao.dataDir, *run.clock) : std::filesystem::path(run.recordFile);
+    std::string error;
+    auto recorder = Recorder::Begin(file, ao.dataDir, &error);
+    if (!recorder) {
+        err << "brasstide: --record " << file.string() << ": " << error << "\n";
+        *failed = true;
+    }
+    return recorder;
+}
+
+RecordingHeader RecordingHeaderFor(const RunOptions& run, const App::Options& ao, const std::string& language,
+                                   glm::ivec2 screen) {
+    RecordingHeader h;
+    h.version = BT_VERSION;
+    h.seed = ao.seed;
+    h.clock = *run.clock;
+    h.language = language;
+    h.width = screen.x;
+    h.height = screen.y;
+    h.fps = run.fps;
+    h.dataDir = ao.dataDir.string();
+    return h;
+}
+
+int WriteRunOutputs(App& app, const RunOptions& o, Recorder* recorder, const SeriesWriter* series,
+                    std::ostream& out, std::ostream& err, const FolderAlias& alias) {
+    int code = 0;
+    std::string error;
+    if (!o.dumpState.empty() && !WriteStateDump(app, o.dumpState, &error, alias)) {
+        err << "brasstide: cannot write the state dump " << o.dumpState << ": " << error << "\n";
+        code = 1;
+    }
+    if (recorder) {
+        if (recorder->Finish(app, &error)) {
+            out << "Recorded this session to " << recorder->File().string() << " (its starting data files in "
+                << Recorder::DataCopyFolder(recorder->File()).string() << ")\n";
+        } else {
+            err << "brasstide: cannot write the recording " << recorder->File().string() << ": " << error << "\n";
+            code = 1;
+        }
+    }
+    if (series && !series->Write(o.series, &error)) {
+        err << "brasstide: cannot write the series " << o.series << ": " << error << "\n";
+        code = 1;
+    }
+    return code;
+}
+
+int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err, RunSummary* summary) {
+    if (!options.replay.empty()) return RunReplay(options, out, err, summary);
     std::string scriptError;
-    std::optional<ParsedScript> script = LoadRunScript(o, &scriptError);
+    std::optional<ParsedScript> script = LoadRunScript(options, &scriptError);
     if (!script) {
         err << "brasstide: " << scriptError << "\n";
         return 2;
     }
 
+    const RunOptions o = WithStartClock(options);
     App::Options ao = AppOptionsFor(o);
     ao.headless = true;
+    bool recordFailed = false;
+    std::unique_ptr<Recorder> recorder = BeginRecording(o, ao, err, &recordFailed);  // before the app writes
+    if (recordFailed) return 2;
     App app(ao);
+    if (recorder) {
+        std::string error;
+        if (!recorder->Attach(app, RecordingHeaderFor(o, ao, ao.language, {ao.screenWidth, ao.screenHeight}),
+                              &error)) {
+            err << "brasstide: --record: " << error << "\n";
+            return 2;
+        }
+        recorder->Add(StartStep{});
+    }
+    std::unique_ptr<SeriesWriter> series = o.series.empty() ? nullptr : std::make_unique<SeriesWriter>(app);
     StartGame(app, o);
     RunDriver driver(app, std::move(*script), o.autoplay, o.bell, ao.seed);
+    driver.SetRecorder(recorder.get());
+    driver.SetSeries(series.get());
     RunSummary result = RunFixedFrames(app, driver, o);
 
     app.BeginShutdown();
-    if (!o.dumpState.empty()) {
-        std::string error;
-        if (!WriteStateDump(app, o.dumpState, &error)) {
-            err << "brasstide: cannot write the state dump " << o.dumpState << ": " << error << "\n";
-            return 1;
-        }
-    }
+    int code = WriteRunOutputs(app, o, recorder.get(), series.get(), out, err);
     app.Shutdown();
     if (summary) *summary = result;
-    (void)out;
-    return 0;
+    return code;
 }
 
 RunSummary RunFixedFrames(App& app, RunDriver& driver, const RunOptions& o) {
@@ -83,7 +169,7 @@ RunSummary RunFixedFrames(App& app, RunDriver& driver, const RunOptions& o) {
         app.FixedFrame(frame, o.fps);
         result.frames = frame;
         result.gameTime = app.clock.Time();
-        driver.AfterFrame();
+        driver.AfterFrame(/*fixed=*/true);
         if (app.QuitRequested()) {
             result.quit = true;
             break;

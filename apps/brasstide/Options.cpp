@@ -34,6 +34,19 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--size", size, "screen size in pixels, WxH (default 640x1136)");
     cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to FILE, then exit (window)");
     cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (window)");
+    CLI::Option* record =
+        cli.add_option("--record", o.recordFile,
+                       "write a recording of this session to FILE (default: a new file in the data folder's "
+                       "replays folder), its starting data files beside it in FILE.data")
+            ->expected(0, 1)
+            ->option_text("[FILE]");
+    cli.add_option("--replay", o.replay,
+                   "play a recording back (headless, or in a window with --screenshot) and check that it ends as "
+                   "the session did")
+        ->check(CLI::ExistingFile)
+        ->option_text("FILE");
+    cli.add_option("--series", o.series, "write one JSON line of purse, level and coin counts per game second")
+        ->option_text("FILE");
     cli.add_option("--language", language,
                    "the device language the game sees, e.g. Russian or English (default: the system's; "
                    "English headless)")
@@ -72,6 +85,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     }
 
     o.secondsGiven = seconds->count() > 0;
+    o.record = record->count() > 0;
     auto fail = [&](const std::string& message) {
         out.kind = ParseOutcome::Kind::Exit;
         out.exitCode = 2;
@@ -109,6 +123,13 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
             return fail("--language: '" + language + "' is not a language name such as English or Russian");
     }
     if (!std::isfinite(o.seconds)) return fail("--seconds must be a finite number");
+    if (!o.replay.empty()) {
+        // Everything that shapes a session comes from its recording.
+        for (const char* name : {"--seed", "--clock", "--script", "--autoplay", "--fps", "--size", "--language",
+                                 "--record", "--bell"})
+            if (cli.count(name) > 0)
+                return fail(std::string(name) + " cannot go with --replay: the recording holds the session's own");
+    }
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <variant>
 
 #include "apps/brasstide/Options.h"
+#include "apps/brasstide/Recorder.h"
+#include "apps/brasstide/Series.h"
 #include "apps/brasstide/StateDump.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
@@ -37,46 +39,55 @@ void Tap(App& app, glm::vec2 topLeft) {
 RunDriver::RunDriver(App& app, ParsedScript script, double autoplayRate, bool bell, uint64_t seed)
     : app_(app), script_(std::move(script)), autoplay_(autoplayRate), bell_(bell), random_(seed ^ 0x5eedf00dULL) {}
 
+void RunDriver::Execute(const CommandBody& command, const std::string& text) {
+    if (recorder_) recorder_->Command(text, command);
+    std::visit(
+        [&](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, TapCommand>) {
+                Tap(app_, {c.x, c.y});
+            } else if constexpr (std::is_same_v<C, PressCommand>) {
+                app_.QueuePress(c.name);
+            } else if constexpr (std::is_same_v<C, KeyCommand>) {
+                app_.input().KeyDown(c.code);
+            } else if constexpr (std::is_same_v<C, BackgroundCommand>) {
+                app_.Pause();
+                app_.clock.AdvanceRealTime(c.seconds);
+                app_.Resume();
+            } else if constexpr (std::is_same_v<C, ClockCommand>) {
+                app_.clock.SetDevice(c.when);
+            } else if constexpr (std::is_same_v<C, DumpCommand>) {
+                dumps_.push_back(c.file);
+            } else if constexpr (std::is_same_v<C, QuitCommand>) {
+                app_.RequestQuit();
+            } else if constexpr (std::is_same_v<C, AdCommand>) {
+                AnswerAd(c);
+            } else if constexpr (std::is_same_v<C, StoreCommand>) {
+                if (auto* services = dynamic_cast<HeadlessAppServices*>(&app_.Services()))
+                    services->StoreStandIn().Answer(c.result, c.product);
+            }
+        },
+        command);
+}
+
 void RunDriver::BeforeFrame(double t) {
+    // The window may have changed the screen's size since the last frame.
+    if (recorder_) recorder_->ScreenSize(app_.ScreenWidth(), app_.ScreenHeight());
     while (next_ < script_.commands.size() && script_.commands[next_].at <= t + 1e-9) {
         const ScriptCommand& cmd = script_.commands[next_++];
-        std::visit(
-            [&](const auto& c) {
-                using C = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<C, TapCommand>) {
-                    Tap(app_, {c.x, c.y});
-                } else if constexpr (std::is_same_v<C, PressCommand>) {
-                    app_.QueuePress(c.name);
-                } else if constexpr (std::is_same_v<C, KeyCommand>) {
-                    app_.input().KeyDown(c.code);
-                } else if constexpr (std::is_same_v<C, BackgroundCommand>) {
-                    app_.Pause();
-                    app_.clock.AdvanceRealTime(c.seconds);
-                    app_.Resume();
-                } else if constexpr (std::is_same_v<C, ClockCommand>) {
-                    app_.clock.SetDevice(c.when);
-                } else if constexpr (std::is_same_v<C, DumpCommand>) {
-                    dumps_.push_back(c.file);
-                } else if constexpr (std::is_same_v<C, QuitCommand>) {
-                    app_.RequestQuit();
-                } else if constexpr (std::is_same_v<C, AdCommand>) {
-                    AnswerAd(c);
-                } else if constexpr (std::is_same_v<C, StoreCommand>) {
-                    if (auto* services = dynamic_cast<HeadlessAppServices*>(&app_.Services()))
-                        services->StoreStandIn().Answer(c.result, c.product);
-                }
-            },
-            cmd.body);
+        Execute(cmd.body, cmd.text);
     }
     if (app_.QuitRequested()) return;
-    // Taps fall at k / rate game seconds, so a rate gives the same taps at any frame rate.
-    while (autoplay_ > 0 && static_cast<double>(autoplayTaps_ + 1) / autoplay_ <= t + 1e-9) {
-        ++autoplayTaps_;
-        if (auto p = game::AutoplayTapPoint(app_, random_)) Tap(app_, *p);
+    if (autoplay_ > 0) {
+        // Taps fall at k / rate game seconds, so a rate gives the same taps at any frame rate.
+        while (static_cast<double>(autoplayTaps_ + 1) / autoplay_ <= t + 1e-9) {
+            ++autoplayTaps_;
+            if (auto p = game::AutoplayTapPoint(app_, random_)) Tap(app_, *p);
+        }
     }
     // Pressed as `press NAME` would, in the frame after the charge got there.
     if (bell_)
-        if (auto name = game::ChargedBell(app_)) app_.QueuePress(*name);
+        if (auto name = game::ChargedBell(app_)) Execute(PressCommand{*name}, "press " + *name);
 }
 
 // The answer crosses the stand-in client's worker thread and is reported before this returns;
@@ -91,12 +102,14 @@ void RunDriver::AnswerAd(const AdCommand& c) {
                          ": " + why);
 }
 
-void RunDriver::AfterFrame() {
+void RunDriver::AfterFrame(bool fixed) {
     for (const auto& file : dumps_) {
         std::string error;
         if (!WriteStateDump(app_, file, &error)) app_.log.Error("dump " + file + ": " + error);
     }
     dumps_.clear();
+    if (recorder_) recorder_->FrameDone(fixed, app_.clock.DeltaTime());
+    if (series_) series_->AfterFrame();
 }
 
 }  // namespace bt::runner

@@ -1,6 +1,7 @@
-// What drives a run besides the player: the script's timed commands, autoplay taps and bell presses, the same
-// for a headless run, a window and a screenshot run. Commands run before the first frame at or
-// after their time; dumps they ask for are written after that frame.
+// What drives a run besides the player: the script's timed commands, autoplay taps and bell
+// presses, the same for a headless run, a window and a screenshot run. Commands run before the first frame at or
+// after their time; dumps they ask for are written after that frame. A recorder, when there is
+// one, hears of every command and frame; a series writer of every frame.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,8 @@ class App;
 namespace bt::runner {
 
 struct RunOptions;
+class Recorder;
+class SeriesWriter;
 
 // The script of a run (empty without --script); nullopt with *error on a bad file or line.
 std::optional<ParsedScript> LoadRunScript(const RunOptions& options, std::string* error);
@@ -30,11 +33,16 @@ class RunDriver {
 public:
     RunDriver(App& app, ParsedScript script, double autoplayRate, bool bell, uint64_t seed);
 
+    void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
+    void SetSeries(SeriesWriter* series) { series_ = series; }
+
     // Runs what is due by game time t (the coming frame's), in script order, then autoplay taps,
     // then a press of the bell when it is charged and the run asked for that.
     void BeforeFrame(double t);
-    // Writes the dumps the commands of this frame asked for.
-    void AfterFrame();
+    // Writes the dumps the commands of this frame asked for; `fixed`: the frame was a fixed-rate one.
+    void AfterFrame(bool fixed = false);
+    // Runs one command now (a replay's recorded commands too); `text` is what a recording keeps.
+    void Execute(const CommandBody& command, const std::string& text);
 
 private:
     void AnswerAd(const AdCommand& c);
@@ -47,6 +55,8 @@ private:
     uint64_t autoplayTaps_ = 0;
     Random random_;
     std::vector<std::string> dumps_;
+    Recorder* recorder_ = nullptr;
+    SeriesWriter* series_ = nullptr;
 };
 
 }  // namespace bt::runner

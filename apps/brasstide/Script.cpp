@@ -6,7 +6,6 @@
 #include <cmath>
 
 namespace bt::runner {
-namespace {
 
 std::vector<std::string_view> Tokens(std::string_view line) {
     std::vector<std::string_view> out;
@@ -19,6 +18,8 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     }
     return out;
 }
+
+namespace {
 
 bool ParseNumber(std::string_view text, double& out) {
     if (text.empty()) return false;
@@ -40,6 +41,74 @@ std::string_view CommandName(const CommandBody& body) {
     static constexpr std::string_view names[] = {"tap",  "press", "key", "background", "clock",
                                                  "dump", "quit",  "ad",  "store"};
     return names[body.index()];
+}
+
+std::optional<CommandBody> ParseCommand(std::string_view name, const std::vector<std::string_view>& args,
+                                        std::string* error) {
+    auto fail = [&](const std::string& what) -> std::optional<CommandBody> {
+        if (error) *error = what;
+        return std::nullopt;
+    };
+    auto count = [&](size_t n) {
+        return "'" + std::string(name) + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
+               ", got " + std::to_string(args.size());
+    };
+    if (name == "tap") {
+        if (args.size() != 2) return fail(count(2));
+        double x, y;
+        if (!ParseNumber(args[0], x) || !ParseNumber(args[1], y))
+            return fail("bad tap position " + Quoted(args[0]) + " " + Quoted(args[1]));
+        return TapCommand{static_cast<float>(x), static_cast<float>(y)};
+    }
+    if (name == "press") {
+        if (args.size() != 1) return fail(count(1));
+        return PressCommand{std::string(args[0])};
+    }
+    if (name == "key") {
+        if (args.size() != 1) return fail(count(1));
+        if (args[0] != "escape" && args[0] != "f12")
+            return fail("unknown key " + Quoted(args[0]) + " (known: escape, f12)");
+        return KeyCommand{std::string(args[0]), args[0] == "f12" ? Key::F12 : Key::Escape};
+    }
+    if (name == "background") {
+        if (args.size() != 1) return fail(count(1));
+        double s;
+        if (!ParseNumber(args[0], s) || s < 0)
+            return fail("bad background time " + Quoted(args[0]) + " (seconds, 0 or more)");
+        return BackgroundCommand{s};
+    }
+    if (name == "clock") {
+        if (args.size() != 1) return fail(count(1));
+        auto when = LocalDateTime::ParseIso(args[0]);
+        if (!when) return fail("bad date and time " + Quoted(args[0]) + " (YYYY-MM-DDTHH:MM:SS)");
+        return ClockCommand{*when};
+    }
+    if (name == "dump") {
+        if (args.size() != 1) return fail(count(1));
+        return DumpCommand{std::string(args[0])};
+    }
+    if (name == "quit") {
+        if (!args.empty()) return fail(count(0));
+        return QuitCommand{};
+    }
+    if (name == "ad") {
+        if (args.size() != 2) return fail(count(2));
+        auto format = ParseAdFormat(args[0]);
+        auto answer = ParseAdAnswer(args[1]);
+        if (!format) return fail("unknown ad kind " + Quoted(args[0]) + " (known: banner, interstitial, rewarded)");
+        if (!answer)
+            return fail("unknown ad answer " + Quoted(args[1]) + " (known: loaded, failed, opened, closed, rewarded)");
+        if (*answer == AdAnswer::Rewarded && *format != AdFormat::RewardedVideo)
+            return fail("only a rewarded video can answer 'rewarded'");
+        return AdCommand{*format, *answer};
+    }
+    if (name == "store") {
+        if (args.size() != 2) return fail(count(2));
+        auto result = ParsePurchaseResult(args[0]);
+        if (!result) return fail("unknown store answer " + Quoted(args[0]) + " (known: success, failed, cancelled)");
+        return StoreCommand{*result, std::string(args[1])};
+    }
+    return fail("unknown command " + Quoted(name));
 }
 
 ParsedScript ParseScript(std::string_view text) {
@@ -74,81 +143,16 @@ ParsedScript ParseScript(std::string_view text) {
         }
         std::string_view name = tok[2];
         std::vector<std::string_view> args(tok.begin() + 3, tok.end());
-        auto want = [&](size_t n) {
-            if (args.size() == n) return true;
-            fail("'" + std::string(name) + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
-                 ", got " + std::to_string(args.size()));
-            return false;
-        };
-
-        if (name == "tap") {
-            if (!want(2)) break;
-            double x, y;
-            if (!ParseNumber(args[0], x) || !ParseNumber(args[1], y)) {
-                fail("bad tap position " + Quoted(args[0]) + " " + Quoted(args[1]));
-                break;
-            }
-            cmd.body = TapCommand{static_cast<float>(x), static_cast<float>(y)};
-        } else if (name == "press") {
-            if (!want(1)) break;
-            cmd.body = PressCommand{std::string(args[0])};
-        } else if (name == "key") {
-            if (!want(1)) break;
-            if (args[0] != "escape" && args[0] != "f12") {
-                fail("unknown key " + Quoted(args[0]) + " (known: escape, f12)");
-                break;
-            }
-            cmd.body = KeyCommand{std::string(args[0]), args[0] == "f12" ? Key::F12 : Key::Escape};
-        } else if (name == "background") {
-            if (!want(1)) break;
-            double s;
-            if (!ParseNumber(args[0], s) || s < 0) {
-                fail("bad background time " + Quoted(args[0]) + " (seconds, 0 or more)");
-                break;
-            }
-            cmd.body = BackgroundCommand{s};
-        } else if (name == "clock") {
-            if (!want(1)) break;
-            auto when = LocalDateTime::ParseIso(args[0]);
-            if (!when) {
-                fail("bad date and time " + Quoted(args[0]) + " (YYYY-MM-DDTHH:MM:SS)");
-                break;
-            }
-            cmd.body = ClockCommand{*when};
-        } else if (name == "dump") {
-            if (!want(1)) break;
-            cmd.body = DumpCommand{std::string(args[0])};
-        } else if (name == "quit") {
-            if (!want(0)) break;
-            cmd.body = QuitCommand{};
-        } else if (name == "ad") {
-            if (!want(2)) break;
-            auto format = ParseAdFormat(args[0]);
-            auto answer = ParseAdAnswer(args[1]);
-            if (!format) {
-                fail("unknown ad kind " + Quoted(args[0]) + " (known: banner, interstitial, rewarded)");
-                break;
-            }
-            if (!answer) {
-                fail("unknown ad answer " + Quoted(args[1]) + " (known: loaded, failed, opened, closed, rewarded)");
-                break;
-            }
-            if (*answer == AdAnswer::Rewarded && *format != AdFormat::RewardedVideo) {
-                fail("only a rewarded video can answer 'rewarded'");
-                break;
-            }
-            cmd.body = AdCommand{*format, *answer};
-        } else if (name == "store") {
-            if (!want(2)) break;
-            auto result = ParsePurchaseResult(args[0]);
-            if (!result) {
-                fail("unknown store answer " + Quoted(args[0]) + " (known: success, failed, cancelled)");
-                break;
-            }
-            cmd.body = StoreCommand{*result, std::string(args[1])};
-        } else {
-            fail("unknown command " + Quoted(name));
+        std::string error;
+        std::optional<CommandBody> body = ParseCommand(name, args, &error);
+        if (!body) {
+            fail(error);
             break;
+        }
+        cmd.body = std::move(*body);
+        for (size_t i = 2; i < tok.size(); ++i) {
+            if (i > 2) cmd.text += ' ';
+            cmd.text += tok[i];
         }
         result.commands.push_back(std::move(cmd));
     }

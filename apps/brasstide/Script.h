@@ -53,6 +53,7 @@ struct ScriptCommand {
     double at = 0;  // game seconds
     int line = 0;   // 1-based line in the script file
     CommandBody body;
+    std::string text;  // the command without its time, one space between words: what a recording keeps
 };
 
 struct ScriptError {
@@ -67,5 +68,12 @@ struct ParsedScript {
 
 ParsedScript ParseScript(std::string_view text);
 std::string_view CommandName(const CommandBody& body);
+
+// The words of a line, split at spaces and tabs (a carriage return counts as a space).
+std::vector<std::string_view> Tokens(std::string_view line);
+// One command without its time ("press PlayButton"), as a script line or a recording holds it:
+// nothing, with *error saying what is wrong ("'tap' takes 2 arguments, got 1"), when it is none.
+std::optional<CommandBody> ParseCommand(std::string_view name, const std::vector<std::string_view>& args,
+                                        std::string* error);
 
 }  // namespace bt::runner

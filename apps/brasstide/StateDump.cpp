@@ -17,9 +17,16 @@ nlohmann::json Vec(const glm::vec3& v) {
     return nlohmann::json::array({num(v.x), num(v.y), num(v.z)});
 }
 
+std::string Aliased(std::string text, const FolderAlias& alias) {
+    if (alias.path.empty() || alias.path == alias.shownAs) return text;
+    for (size_t at = text.find(alias.path); at != std::string::npos; at = text.find(alias.path, at + alias.shownAs.size()))
+        text.replace(at, alias.path.size(), alias.shownAs);
+    return text;
+}
+
 }  // namespace
 
-nlohmann::json BuildStateDump(App& app) {
+nlohmann::json BuildStateDump(App& app, const FolderAlias& alias) {
     nlohmann::json dump = nlohmann::json::object();
     dump["game_time"] = app.clock.Time();
     dump["frames"] = app.clock.FrameCount();
@@ -40,7 +47,7 @@ nlohmann::json BuildStateDump(App& app) {
 
     nlohmann::json log = nlohmann::json::array();
     for (const auto& e : app.log.Entries())
-        log.push_back({{"level", std::string(LogLevelName(e.level))}, {"text", e.text}});
+        log.push_back({{"level", std::string(LogLevelName(e.level))}, {"text", Aliased(e.text, alias)}});
     dump["log"] = std::move(log);
 
     nlohmann::json objects = nlohmann::json::array();
@@ -62,10 +69,12 @@ nlohmann::json BuildStateDump(App& app) {
     return dump;
 }
 
-bool WriteStateDump(App& app, const std::filesystem::path& file, std::string* error) {
-    std::string text = BuildStateDump(app).dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-    text += '\n';
-    return WriteFileAtomic(file, text, error);
+std::string StateDumpText(App& app, const FolderAlias& alias) {
+    return BuildStateDump(app, alias).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool WriteStateDump(App& app, const std::filesystem::path& file, std::string* error, const FolderAlias& alias) {
+    return WriteFileAtomic(file, StateDumpText(app, alias), error);
 }
 
 }  // namespace bt::runner

@@ -18,15 +18,20 @@ bool IsEnded(TouchPhase phase) { return phase == TouchPhase::Ended || phase == T
 
 }  // namespace
 
-void Input::PointerDown(glm::vec2 screen) { queue_.push_back({Kind::MouseDown, 0, screen}); }
-void Input::PointerUp(glm::vec2 screen) { queue_.push_back({Kind::MouseUp, 0, screen}); }
-void Input::PointerMove(glm::vec2 screen) { queue_.push_back({Kind::MouseMove, 0, screen}); }
-void Input::TouchBegin(int fingerId, glm::vec2 screen) { queue_.push_back({Kind::TouchBegin, fingerId, screen}); }
-void Input::TouchMove(int fingerId, glm::vec2 screen) { queue_.push_back({Kind::TouchMove, fingerId, screen}); }
-void Input::TouchEnd(int fingerId, glm::vec2 screen, bool canceled) {
-    queue_.push_back({canceled ? Kind::TouchCancel : Kind::TouchEnd, fingerId, screen});
+void Input::Queue(const InputEvent& e) {
+    queue_.push_back(e);
+    if (observer_) observer_(e);
 }
-void Input::KeyDown(Key key) { queue_.push_back({Kind::Key, 0, {}, key}); }
+
+void Input::PointerDown(glm::vec2 screen) { Queue({Kind::MouseDown, 0, screen}); }
+void Input::PointerUp(glm::vec2 screen) { Queue({Kind::MouseUp, 0, screen}); }
+void Input::PointerMove(glm::vec2 screen) { Queue({Kind::MouseMove, 0, screen}); }
+void Input::TouchBegin(int fingerId, glm::vec2 screen) { Queue({Kind::TouchBegin, fingerId, screen}); }
+void Input::TouchMove(int fingerId, glm::vec2 screen) { Queue({Kind::TouchMove, fingerId, screen}); }
+void Input::TouchEnd(int fingerId, glm::vec2 screen, bool canceled) {
+    Queue({canceled ? Kind::TouchCancel : Kind::TouchEnd, fingerId, screen});
+}
+void Input::KeyDown(Key key) { Queue({Kind::Key, 0, {}, key}); }
 
 const Touch& Input::GetTouch(int index) const {
     assert(index >= 0 && index < TouchCount() && "touch index out of range");

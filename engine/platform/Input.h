@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,9 +30,19 @@ inline glm::vec2 WindowToScreen(glm::vec2 window, int screenHeight) {
     return {window.x, static_cast<float>(screenHeight) - window.y};
 }
 
+// One event as it is queued: what a recorder keeps and a replay queues again.
+struct InputEvent {
+    enum class Kind : uint8_t { MouseDown, MouseUp, MouseMove, TouchBegin, TouchMove, TouchEnd, TouchCancel, Key };
+    Kind kind = Kind::MouseMove;
+    int finger = 0;
+    glm::vec2 position{0.0f};  // screen coordinates
+    Key key = Key::Escape;
+};
+
 class Input {
 public:
     // ---- Feeding: queue events as they arrive; positions already in screen coordinates ----
+    void Queue(const InputEvent& e);  // every feeding call ends here
     void PointerDown(glm::vec2 screen);  // the primary mouse button
     void PointerUp(glm::vec2 screen);
     void PointerMove(glm::vec2 screen);
@@ -69,18 +80,17 @@ public:
     size_t QueuedEvents() const { return queue_.size(); }
     void Reset();  // drops state and queue, e.g. when the app goes to the background
 
+    // Told of every event as it is queued, in order (a session recorder); empty: nobody.
+    void SetObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
+
 private:
-    enum class Kind : uint8_t { MouseDown, MouseUp, MouseMove, TouchBegin, TouchMove, TouchEnd, TouchCancel, Key };
-    struct Event {
-        Kind kind;
-        int finger = 0;
-        glm::vec2 position{0.0f};
-        Key key = Key::Escape;
-    };
+    using Kind = InputEvent::Kind;
+    using Event = InputEvent;
     bool Apply(const Event& e);  // false when the event must wait for the next frame
     Touch* FindTouch(int fingerId);
 
     std::deque<Event> queue_;
+    std::function<void(const InputEvent&)> observer_;
     bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
     glm::vec2 mousePosition_{0.0f};
     std::vector<Touch> touches_;

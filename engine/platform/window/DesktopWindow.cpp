@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -64,6 +65,8 @@ struct DesktopWindow::Impl {
     bool screenSaverOff = false;
     double frameMs = 0;  // smoothed, for the overlay
     double lastDt = 1.0 / 60.0;
+    const RunOptions* run = nullptr;  // the hooks of the run under way
+    double away = 0;                  // real seconds in the background not yet given to the app
 
     void MakeCurrent() const { SDL_GL_MakeCurrent(window, context); }
 };
@@ -271,10 +274,23 @@ void DesktopWindow::UpdatePause(App& app) {
     if (background && !impl.pausedByWindow && !app.Paused()) {
         impl.pausedByWindow = true;
         app.Pause();
+        if (impl.run && impl.run->paused) impl.run->paused();
     } else if (!background && impl.pausedByWindow) {
         impl.pausedByWindow = false;
+        EndAbsence(app);
         app.Resume();
+        if (impl.run && impl.run->resumed) impl.run->resumed();
     }
+}
+
+// The time away goes to the app in one step: nothing reads the clocks while it is paused, and
+// one step is what a replay can repeat exactly.
+void DesktopWindow::EndAbsence(App& app) {
+    Impl& impl = *impl_;
+    if (impl.away <= 0) return;
+    const double seconds = std::exchange(impl.away, 0.0);
+    app.clock.AdvanceRealTime(seconds);
+    if (impl.run && impl.run->away) impl.run->away(seconds);
 }
 
 void DesktopWindow::PumpEvents(App& app) {
@@ -367,7 +383,9 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     Impl& impl = *impl_;
     impl.MakeCurrent();
     Log& ownLog = *impl.log;  // given back when the run ends: the app's log dies with the app
-    SetLog(app.log);
+    SetLog(options.log ? *options.log : app.log);
+    impl.run = &options;
+    impl.away = 0;
     if (impl.picturesFromApp) {
         pictures_->SetFolder(app.options().assetsDir / "pictures");
         SetIcon(impl.window, pictures_->Folder());
@@ -409,7 +427,7 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
 
         if (app.Paused()) {
             // In the background real time runs on (offline timers), game time does not.
-            app.clock.AdvanceRealTime(real);
+            impl.away += real;
             if (!drewOnce) {
                 Render(app);
                 Present();
@@ -421,8 +439,12 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
             double dt = drewOnce ? std::clamp(real, 0.0, kMaxFrameDt) : period;
             // Frames that took about a whole number of refreshes count as exactly that: a steady
             // dt keeps moving things from shimmering when the clock reading jitters.
+            // Others count in whole milliseconds, which a session recording keeps in a few bytes.
             const double k = std::round(dt / period);
-            if (k >= 1 && std::abs(dt - k * period) < 0.08 * period) dt = k * period;
+            if (k >= 1 && std::abs(dt - k * period) < 0.08 * period)
+                dt = k * period;
+            else if (dt < kMaxFrameDt)
+                dt = std::round(dt * 1000.0) / 1000.0;
             impl.lastDt = dt;
             if (options.beforeFrame) options.beforeFrame(app.clock.Time() + dt);
             app.Frame(dt);
@@ -452,20 +474,23 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     }
 
     int code = 0;
+    EndAbsence(app);
     if (impl.capture) {
         std::string error;
         if (!SaveScreenshot(options.screenshot, &error)) {
-            app.log.Error("screenshot: " + error);
+            impl.log->Error("screenshot: " + error);
             code = 1;
         } else {
-            app.log.Info("screenshot: " + options.screenshot.string());
+            impl.log->Info("screenshot: " + options.screenshot.string());
         }
     }
     impl.pausedByWindow = false;
     app.BeginShutdown();
+    if (options.ended) options.ended();
     app.Shutdown();
     if (impl.screenSaverOff) SDL_EnableScreenSaver();
     impl.screenSaverOff = false;
+    impl.run = nullptr;
     SetLog(ownLog);
     return code;
 }

@@ -49,6 +49,15 @@ public:
         // When set, runs the app's frames itself (as fast as it can, no drawing); the window then
         // draws the state it left once, instead of running in real time.
         std::function<void()> steps;
+        // Told when the window sends the app to the background (after Pause), of the real seconds
+        // it spent there (added to the app's clocks at once, before Resume or the end of the run)
+        // and when it is back (after Resume): a recorder plays the same absence back.
+        std::function<void()> paused;
+        std::function<void(double seconds)> away;
+        std::function<void()> resumed;
+        // After BeginShutdown, before Shutdown: the final state can still be read.
+        std::function<void()> ended;
+        Log* log = nullptr;  // where the window's own lines go during the run; null: the app's log
     };
 
     // Null with *error when there is no display or no usable OpenGL 3.3.
@@ -59,7 +68,8 @@ public:
 
     // Runs the app until it or the window asks to quit (or `seconds` pass), then ends it the
     // way closing the game does: BeginShutdown, then Shutdown. Returns 0, or 1 when the
-    // screenshot could not be written. The window's log follows the app's log from here on.
+    // screenshot could not be written. The window's log follows the app's log (or options.log)
+    // from here on.
     int Run(App& app, const RunOptions& options);
 
     // One picture of the app's current state (3D, UI, overlay) without advancing it, drawn with
@@ -96,6 +106,7 @@ private:
     void DrawOverlay(const RenderStats& stats, App* app);
     void PumpEvents(App& app);
     void UpdatePause(App& app);
+    void EndAbsence(App& app);
     void SyncScreenSize(App& app);
     glm::vec2 PointToScreen(float x, float y) const;
 
