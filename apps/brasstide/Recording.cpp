@@ -211,7 +211,7 @@ void RecordingWriter::Add(const RecordingStep& step) {
         else
             runs_.push_back({frames->dt, frames->count});
         if (runs_.size() > kMaxPendingRuns) {
-            text_ += FramesText(runs_, runs_.size() - 1);
+            text_ += FramesText(runs_, runs_.size() - 1, lastDt_);
             runs_.erase(runs_.begin(), runs_.end() - 1);
         }
         return;
@@ -261,8 +261,9 @@ void RecordingWriter::Add(const RecordingStep& step) {
         step);
 }
 
-// Runs of a few frames of whole milliseconds share "ms" lines; longer runs get a line each.
-std::string RecordingWriter::FramesText(const std::vector<Run>& runs, size_t count) {
+// Runs of a few frames of whole milliseconds share "ms" lines; longer runs get a line each, only
+// their count when they are as long as the frames before them.
+std::string RecordingWriter::FramesText(const std::vector<Run>& runs, size_t count, std::optional<double>& lastDt) {
     std::string out;
     std::string ms;
     size_t inLine = 0;
@@ -274,29 +275,38 @@ std::string RecordingWriter::FramesText(const std::vector<Run>& runs, size_t cou
     for (size_t i = 0; i < count; ++i) {
         const Run& run = runs[i];
         std::optional<int> whole = WholeMilliseconds(run.dt);
-        if (whole && run.count <= 3) {
+        if (whole && run.count <= 3 && lastDt != run.dt) {
             for (uint64_t k = 0; k < run.count; ++k) {
                 ms += " " + std::to_string(*whole);
                 if (++inLine == kMsPerLine) endLine();
             }
+            lastDt = run.dt;
             continue;
         }
         endLine();
-        out += "frames " + std::to_string(run.count) + " " + FrameLength(run.dt) + "\n";
+        if (lastDt == run.dt)
+            out += std::to_string(run.count) + "\n";
+        else
+            out += "frames " + std::to_string(run.count) + " " + FrameLength(run.dt) + "\n";
+        lastDt = run.dt;
     }
     endLine();
     return out;
 }
 
 std::string RecordingWriter::PendingText() const {
-    std::string out = FramesText(runs_, runs_.size());
+    std::optional<double> lastDt = lastDt_;
+    std::string out = FramesText(runs_, runs_.size(), lastDt);
     if (fixed_) out += "fixed " + std::to_string(fixed_) + "\n";
     if (pendingDown_) out += EventLine(*pendingDown_) + "\n";
     return out;
 }
 
 void RecordingWriter::FlushPending() {
-    text_ += PendingText();
+    std::string frames = FramesText(runs_, runs_.size(), lastDt_);
+    text_ += frames;
+    if (fixed_) text_ += "fixed " + std::to_string(fixed_) + "\n";
+    if (pendingDown_) text_ += EventLine(*pendingDown_) + "\n";
     runs_.clear();
     fixed_ = 0;
     pendingDown_.reset();
@@ -367,6 +377,7 @@ private:
     std::optional<RecordingError> error_;
     int line_ = 0;
     bool magic_ = false, started_ = false, ended_ = false;
+    std::optional<double> lastDt_;  // the last window frame length given
     std::vector<std::string> seen_;  // header keys given once
 };
 
@@ -521,6 +532,18 @@ bool Parser::Step(const std::vector<std::string_view>& tok, std::string_view lin
         if (!ParseFrameLength(tok[2], s.dt) || s.dt < 0 || s.dt > 60)
             return Fail("bad frame length " + Quoted(tok[2]) + " (seconds, 0 to 60)");
         if (!AddFrames(s.count)) return false;
+        lastDt_ = s.dt;
+        r_.steps.emplace_back(s);
+        return true;
+    }
+    if (word.front() >= '0' && word.front() <= '9') {
+        // A bare count: that many more frames as long as the last ones.
+        if (!Want(tok, 0)) return false;
+        FramesStep s;
+        if (!ParseExact(word, s.count)) return Fail("bad frame count " + Quoted(word));
+        if (!lastDt_) return Fail("a frame count with no frame length before it");
+        s.dt = *lastDt_;
+        if (!AddFrames(s.count)) return false;
         r_.steps.emplace_back(s);
         return true;
     }
@@ -531,7 +554,8 @@ bool Parser::Step(const std::vector<std::string_view>& tok, std::string_view lin
             if (!ParseExact(tok[i], n) || n < 0 || n > 60000)
                 return Fail("bad frame length " + Quoted(tok[i]) + " (whole milliseconds, 0 to 60000)");
             if (!AddFrames(1)) return false;
-            r_.steps.emplace_back(FramesStep{1, n / 1000.0});
+            lastDt_ = n / 1000.0;
+            r_.steps.emplace_back(FramesStep{1, *lastDt_});
         }
         return true;
     }

@@ -113,13 +113,15 @@ private:
     };
     void FlushPending();
     std::string PendingText() const;
-    static std::string FramesText(const std::vector<Run>& runs, size_t count);
+    // `lastDt`: the length the text before ends with; a run of it needs only its count.
+    static std::string FramesText(const std::vector<Run>& runs, size_t count, std::optional<double>& lastDt);
 
     std::string text_;
     std::vector<Run> runs_;                  // window frames not yet written, equal lengths merged
     uint64_t fixed_ = 0;                     // fixed frames not yet written
     std::optional<InputEvent> pendingDown_;  // a mouse down that may become a click
     uint64_t frames_ = 0;
+    std::optional<double> lastDt_;  // of the last window frames written
 };
 
 // Shortest text that reads back as exactly the same number.

@@ -1,4 +1,5 @@
-// Input: queued events become per-frame state; quick taps are never lost; touch phases.
+// Input: queued events become per-frame state; quick taps are never lost; touch phases; an
+// observer hears every event.
 #include "engine/platform/Input.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,52 @@ TEST(Input, WindowCoordinatesFlipToBottomLeft) {
     // The script's "tap 320 300" on a 640x1136 screen.
     EXPECT_EQ(WindowToScreen({320, 300}, 1136), glm::vec2(320, 836));
     EXPECT_EQ(WindowToScreen({0, 0}, 1136), glm::vec2(0, 1136));
+}
+
+// What an observer hears, queued again into another input, gives the same frames: how a
+// recording of a session replays its pointer, fingers and keys.
+TEST(Input, ObservedEventsQueuedAgainGiveTheSameFrames) {
+    Input original, replayed;
+    std::vector<InputEvent> heard;
+    original.SetObserver([&](const InputEvent& e) { heard.push_back(e); });
+    auto feedFrame = [&](int frame) {
+        if (frame == 0) {
+            original.PointerDown({10, 20});
+            original.PointerUp({10, 20});
+            original.TouchBegin(0, {5, 5});
+        }
+        if (frame == 1) {
+            original.TouchMove(0, {7, 9});
+            original.KeyDown(Key::Escape);
+            original.KeyDown(Key::Escape);
+        }
+        if (frame == 2) {
+            original.PointerMove({30, 40});
+            original.TouchEnd(0, {8, 9}, /*canceled=*/true);
+        }
+    };
+    for (int frame = 0; frame < 5; ++frame) {
+        const size_t before = heard.size();
+        feedFrame(frame);
+        for (size_t i = before; i < heard.size(); ++i) replayed.Queue(heard[i]);
+        original.BeginFrame();
+        replayed.BeginFrame();
+        const std::string when = "frame " + std::to_string(frame);
+        EXPECT_EQ(replayed.GetMouseButtonDown(), original.GetMouseButtonDown()) << when;
+        EXPECT_EQ(replayed.GetMouseButtonUp(), original.GetMouseButtonUp()) << when;
+        EXPECT_EQ(replayed.MousePosition(), original.MousePosition()) << when;
+        EXPECT_EQ(replayed.EscapeDown(), original.EscapeDown()) << when;
+        ASSERT_EQ(replayed.TouchCount(), original.TouchCount()) << when;
+        for (int t = 0; t < original.TouchCount(); ++t) {
+            EXPECT_EQ(replayed.GetTouch(t).phase, original.GetTouch(t).phase) << when;
+            EXPECT_EQ(replayed.GetTouch(t).position, original.GetTouch(t).position) << when;
+        }
+    }
+    ASSERT_EQ(heard.size(), 8u);
+    EXPECT_EQ(heard[0].kind, InputEvent::Kind::MouseDown);
+    EXPECT_EQ(heard[3].kind, InputEvent::Kind::TouchMove);
+    EXPECT_EQ(heard[7].kind, InputEvent::Kind::TouchCancel);
+    EXPECT_EQ(heard[7].position, glm::vec2(8, 9));
 }
 
 }  // namespace
