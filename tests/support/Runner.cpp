@@ -28,11 +28,15 @@ long ResidentKb(int pid) {
 }
 
 RunResult RunGame(const std::vector<std::string>& args, const std::function<void(int pid)>& watch) {
+    std::vector<std::string> argv{BT_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, watch);
+}
+
+RunResult RunProgram(std::vector<std::string> argv, const std::function<void(int pid)>& watch) {
     TempDir tmp;
     auto outPath = tmp / "stdout.txt";
     auto errPath = tmp / "stderr.txt";
-    std::vector<std::string> argv{BT_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
@@ -44,9 +48,9 @@ RunResult RunGame(const std::vector<std::string>& args, const std::function<void
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid = 0;
     RunResult result;
-    if (posix_spawn(&pid, BT_BINARY, &actions, nullptr, cargv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ) != 0) {
         posix_spawn_file_actions_destroy(&actions);
-        result.err = "could not start " + std::string(BT_BINARY);
+        result.err = "could not start " + argv[0];
         return result;
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -20,6 +20,8 @@ struct RunResult {
 RunResult RunGame(const std::vector<std::string>& args);
 // The same, calling `watch` with the child's pid about four times a second while it runs.
 RunResult RunGame(const std::vector<std::string>& args, const std::function<void(int pid)>& watch);
+// Any program (found on PATH when the name has no slash), its first argument its name.
+RunResult RunProgram(std::vector<std::string> argv, const std::function<void(int pid)>& watch = nullptr);
 // The resident memory of a running process in kilobytes, or -1.
 long ResidentKb(int pid);
 
