@@ -1,5 +1,6 @@
 // --language: a language name in any case or a locale sets the language the app reports, and the
-// screens' texts follow it; anything else is refused with exit status 2.
+// screens' texts follow it; anything else is refused with exit status 2. --record takes a file
+// or none; --replay takes nothing that the recording holds.
 #include "apps/brasstide/Options.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,47 @@ TEST(LanguageOption, TheAppReportsItAndTheTextsFollow) {
     auto plain = Parse({"--headless", "--data-dir", dir.path().c_str()});
     App app(AppOptionsFor(plain.options));
     EXPECT_EQ(app.Services().SystemLanguage(), "English") << "headless runs are English unless told";
+}
+
+TEST(RecordOption, TakesAFileOrNone) {
+    auto named = Parse({"--headless", "--record", "out.rec", "--seconds", "3"});
+    ASSERT_EQ(named.kind, ParseOutcome::Kind::Run) << named.output;
+    EXPECT_TRUE(named.options.record);
+    EXPECT_EQ(named.options.recordFile, "out.rec");
+    auto bare = Parse({"--record", "--headless"});
+    ASSERT_EQ(bare.kind, ParseOutcome::Kind::Run) << bare.output;
+    EXPECT_TRUE(bare.options.record);
+    EXPECT_TRUE(bare.options.headless) << "the next option is no file name";
+    EXPECT_EQ(bare.options.recordFile, "");
+    EXPECT_FALSE(Parse({"--headless"}).options.record);
+}
+
+TEST(RecordOption, TheDefaultFileIsNewInTheDataFoldersReplays) {
+    test::TempDir dir;
+    const auto start = *LocalDateTime::ParseIso("2026-12-24T09:30:05");
+    const auto first = DefaultRecordingFile(dir.path(), start);
+    EXPECT_EQ(first, dir / "replays" / "session-2026-12-24_09-30-05.rec");
+    std::filesystem::create_directories(first.parent_path());
+    test::WriteFile(first, "taken");
+    EXPECT_EQ(DefaultRecordingFile(dir.path(), start), dir / "replays" / "session-2026-12-24_09-30-05-2.rec");
+}
+
+TEST(ReplayOption, RefusesWhatTheRecordingHolds) {
+    test::TempDir dir;
+    test::WriteFile(dir / "r.rec", "");
+    const std::string file = (dir / "r.rec").string();
+    for (std::vector<const char*> extra : {std::vector<const char*>{"--seed", "3"}, {"--fps", "30"},
+                                           {"--autoplay", "2"}, {"--clock", "2026-01-01T00:00:00"},
+                                           {"--size", "100x200"}, {"--record"}, {"--bell"}}) {
+        std::vector<const char*> args{"--replay", file.c_str()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto out = Parse(args);
+        EXPECT_EQ(out.exitCode, 2) << extra[0];
+        EXPECT_NE(out.output.find(std::string(extra[0]) + " cannot go with --replay"), std::string::npos)
+            << out.output;
+    }
+    auto fine = Parse({"--replay", file.c_str(), "--dump-state", "d.json", "--seconds", "5", "--series", "s.jsonl"});
+    EXPECT_EQ(fine.kind, ParseOutcome::Kind::Run) << fine.output;
 }
 
 }  // namespace
