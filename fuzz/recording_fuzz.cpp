@@ -42,8 +42,7 @@ bool SameSteps(const std::vector<RecordingStep>& a, const std::vector<RecordingS
             } else if (auto* w = std::get_if<AwaySeconds>(&x)) {
                 if (!SameDouble(w->seconds, std::get<AwaySeconds>(y).seconds)) return false;
             } else if (auto* s = std::get_if<SizeStep>(&x)) {
-                if (s->width != std::get<SizeStep>(y).width || s->height != std::get<SizeStep>(y).height)
-                    return false;
+                if (s->width != std::get<SizeStep>(y).width || s->height != std::get<SizeStep>(y).height) return false;
             } else if (auto* l = std::get_if<LogStep>(&x)) {
                 if (l->level != std::get<LogStep>(y).level || l->text != std::get<LogStep>(y).text) return false;
             }

@@ -95,7 +95,8 @@ bool WriteDataFiles(const std::vector<DataFile>& files, const std::filesystem::p
 
 std::string DataDifference(const std::vector<DataFileDigest>& recorded, const std::vector<DataFile>& found) {
     for (const DataFileDigest& want : recorded) {
-        auto it = std::find_if(found.begin(), found.end(), [&](const DataFile& f) { return f.digest.name == want.name; });
+        auto it =
+            std::find_if(found.begin(), found.end(), [&](const DataFile& f) { return f.digest.name == want.name; });
         if (it == found.end()) return want.name + " is missing";
         if (!(it->digest == want))
             return want.name + " differs (recorded " + Describe(want) + "; found " + Describe(it->digest) + ")";

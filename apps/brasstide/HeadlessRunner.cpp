@@ -54,8 +54,8 @@ void StartGame(App& app, const RunOptions& o) {
 
 std::filesystem::path DefaultRecordingFile(const std::filesystem::path& dataDir, const LocalDateTime& start) {
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", start.year, start.month, start.day,
-                  start.hour, start.minute, start.second);
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", start.year, start.month, start.day, start.hour,
+                  start.minute, start.second);
     const std::filesystem::path folder = dataDir / "replays";
     std::filesystem::path file = folder / ("session-" + std::string(stamp) + ".rec");
     std::error_code ec;
@@ -94,8 +94,8 @@ RecordingHeader RecordingHeaderFor(const RunOptions& run, const App::Options& ao
     return h;
 }
 
-int WriteRunOutputs(App& app, const RunOptions& o, Recorder* recorder, const SeriesWriter* series,
-                    std::ostream& out, std::ostream& err, const FolderAlias& alias) {
+int WriteRunOutputs(App& app, const RunOptions& o, Recorder* recorder, const SeriesWriter* series, std::ostream& out,
+                    std::ostream& err, const FolderAlias& alias) {
     int code = 0;
     std::string error;
     if (!o.dumpState.empty() && !WriteStateDump(app, o.dumpState, &error, alias)) {
@@ -136,8 +136,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err,
     App app(ao);
     if (recorder) {
         std::string error;
-        if (!recorder->Attach(app, RecordingHeaderFor(o, ao, ao.language, {ao.screenWidth, ao.screenHeight}),
-                              &error)) {
+        if (!recorder->Attach(app, RecordingHeaderFor(o, ao, ao.language, {ao.screenWidth, ao.screenHeight}), &error)) {
             err << "brasstide: --record: " << error << "\n";
             return 2;
         }

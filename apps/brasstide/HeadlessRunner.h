@@ -43,8 +43,8 @@ RecordingHeader RecordingHeaderFor(const RunOptions& run, const App::Options& ap
 
 // The end of a run, after BeginShutdown: the state dump, the recording's end, the series.
 // 0, or 1 with a message on err for each that could not be written.
-int WriteRunOutputs(App& app, const RunOptions& run, Recorder* recorder, const SeriesWriter* series,
-                    std::ostream& out, std::ostream& err, const FolderAlias& alias = {});
+int WriteRunOutputs(App& app, const RunOptions& run, Recorder* recorder, const SeriesWriter* series, std::ostream& out,
+                    std::ostream& err, const FolderAlias& alias = {});
 
 // Runs --seconds of --fps fixed frames (game time k / fps), driven by the script and autoplay.
 RunSummary RunFixedFrames(App& app, RunDriver& driver, const RunOptions& options);

@@ -47,9 +47,7 @@ public:
     bool Finish(App& app, std::string* error);
 
     const std::filesystem::path& File() const { return file_; }
-    static std::filesystem::path DataCopyFolder(const std::filesystem::path& file) {
-        return file.string() + ".data";
-    }
+    static std::filesystem::path DataCopyFolder(const std::filesystem::path& file) { return file.string() + ".data"; }
 
 private:
     Recorder() = default;

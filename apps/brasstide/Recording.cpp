@@ -21,10 +21,10 @@ struct EventName {
     std::string_view device;
     std::string_view verb;
 };
-constexpr EventName kEventNames[] = {
-    {Kind::MouseDown, "mouse", "down"},     {Kind::MouseUp, "mouse", "up"},        {Kind::MouseMove, "mouse", "move"},
-    {Kind::TouchBegin, "finger", "begin"},  {Kind::TouchMove, "finger", "move"},   {Kind::TouchEnd, "finger", "end"},
-    {Kind::TouchCancel, "finger", "cancel"}};
+constexpr EventName kEventNames[] = {{Kind::MouseDown, "mouse", "down"},     {Kind::MouseUp, "mouse", "up"},
+                                     {Kind::MouseMove, "mouse", "move"},     {Kind::TouchBegin, "finger", "begin"},
+                                     {Kind::TouchMove, "finger", "move"},    {Kind::TouchEnd, "finger", "end"},
+                                     {Kind::TouchCancel, "finger", "cancel"}};
 
 // Keys as "key NAME"; a new key is one more row.
 struct KeyName {
@@ -76,9 +76,15 @@ std::optional<std::string> Unescape(std::string_view text) {
         }
         if (++i >= text.size()) return std::nullopt;
         switch (text[i]) {
-            case '\\': out += '\\'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
+            case '\\':
+                out += '\\';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
             case 'x': {
                 if (i + 2 >= text.size()) return std::nullopt;
                 int hi = HexDigit(text[i + 1]), lo = HexDigit(text[i + 2]);
@@ -87,7 +93,8 @@ std::optional<std::string> Unescape(std::string_view text) {
                 i += 2;
                 break;
             }
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
         }
     }
     return out;
@@ -113,8 +120,8 @@ bool ParseExact(std::string_view text, T& out) {
 bool ParseFrameLength(std::string_view text, double& out) {
     if (auto slash = text.find('/'); slash != std::string_view::npos) {
         uint64_t p = 0, q = 0;
-        if (!ParseExact(text.substr(0, slash), p) || !ParseExact(text.substr(slash + 1), q) || q == 0 ||
-            p > 1000000 || q > 1000000)
+        if (!ParseExact(text.substr(0, slash), p) || !ParseExact(text.substr(slash + 1), q) || q == 0 || p > 1000000 ||
+            q > 1000000)
             return false;
         out = static_cast<double>(p) / static_cast<double>(q);
         return true;
@@ -145,9 +152,9 @@ std::string EventLine(const InputEvent& e) {
 // ---- Which commands -----------------------------------------------------------------------
 
 struct RecordedKind {
-    bool operator()(const TapCommand&) const { return false; }  // its pointer events are recorded
-    bool operator()(const KeyCommand&) const { return false; }  // its key event is recorded
-    bool operator()(const DumpCommand&) const { return false; } // output: a replay writes no files
+    bool operator()(const TapCommand&) const { return false; }   // its pointer events are recorded
+    bool operator()(const KeyCommand&) const { return false; }   // its key event is recorded
+    bool operator()(const DumpCommand&) const { return false; }  // output: a replay writes no files
     bool operator()(const PressCommand&) const { return true; }
     bool operator()(const BackgroundCommand&) const { return true; }
     bool operator()(const ClockCommand&) const { return true; }
@@ -362,8 +369,7 @@ private:
                     ", got " + std::to_string(tok.size() - 1));
     }
     bool AddFrames(uint64_t count) {
-        if (count < 1 || count > kMaxFrames || r_.frames + count > kMaxFrames)
-            return Fail("frame count out of range");
+        if (count < 1 || count > kMaxFrames || r_.frames + count > kMaxFrames) return Fail("frame count out of range");
         r_.frames += count;
         return true;
     }
@@ -377,7 +383,7 @@ private:
     std::optional<RecordingError> error_;
     int line_ = 0;
     bool magic_ = false, started_ = false, ended_ = false;
-    std::optional<double> lastDt_;  // the last window frame length given
+    std::optional<double> lastDt_;   // the last window frame length given
     std::vector<std::string> seen_;  // header keys given once
 };
 
@@ -423,11 +429,12 @@ bool Parser::Line(std::string_view line) {
         return true;
     }
     if (ended_) return Fail("nothing may follow 'end'");
-    static constexpr std::string_view kHeaderKeys[] = {"version", "seed",     "device-time", "language",
-                                                       "screen",  "fps",      "data-dir",    "data"};
+    static constexpr std::string_view kHeaderKeys[] = {"version", "seed", "device-time", "language",
+                                                       "screen",  "fps",  "data-dir",    "data"};
     for (std::string_view key : kHeaderKeys)
         if (tok[0] == key) {
-            if (started_ || !r_.steps.empty()) return Fail("'" + std::string(key) + "' belongs to the header, before the steps");
+            if (started_ || !r_.steps.empty())
+                return Fail("'" + std::string(key) + "' belongs to the header, before the steps");
             return Header(key, tok, line);
         }
     return Step(tok, line);

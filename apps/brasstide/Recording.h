@@ -34,12 +34,12 @@ struct DataFileDigest {
 struct RecordingHeader {
     std::string version;  // of the brasstide that recorded it
     uint64_t seed = 0;
-    LocalDateTime clock;              // the device's date and time at start
+    LocalDateTime clock;  // the device's date and time at start
     std::string language = "English";
-    int width = 640, height = 1136;   // screen pixels at start
-    double fps = 60;                  // of the fixed frames ("fixed N")
-    std::string dataDir;              // where the data folder was (log lines may name it)
-    std::vector<DataFileDigest> data; // the files it held at start, by name
+    int width = 640, height = 1136;    // screen pixels at start
+    double fps = 60;                   // of the fixed frames ("fixed N")
+    std::string dataDir;               // where the data folder was (log lines may name it)
+    std::vector<DataFileDigest> data;  // the files it held at start, by name
 };
 
 struct StartStep {};  // the game's first scene loads here

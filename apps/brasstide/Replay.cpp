@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ostream>
+
 #include <unistd.h>
 
 #include "apps/brasstide/DataFiles.h"

@@ -50,8 +50,8 @@ std::optional<CommandBody> ParseCommand(std::string_view name, const std::vector
         return std::nullopt;
     };
     auto count = [&](size_t n) {
-        return "'" + std::string(name) + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
-               ", got " + std::to_string(args.size());
+        return "'" + std::string(name) + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") + ", got " +
+               std::to_string(args.size());
     };
     if (name == "tap") {
         if (args.size() != 2) return fail(count(2));

@@ -98,18 +98,13 @@ void SeriesWriter::AfterFrame() {
     const int second = static_cast<int>(std::floor(now + 1e-9));
     if (second <= t.lastSecond) return;
     t.lastSecond = second;
-    nlohmann::json line = {{"t", second},
-                           {"purse", purse},
-                           {"level", level},
-                           {"dropped", gm->counts.dropped},
-                           {"won", gm->counts.won},
-                           {"lost", gm->counts.lost},
-                           {"paid", t.paid},
-                           {"regenerated", t.regenerated},
-                           {"granted", t.grants},
-                           {"away_credit", t.awayCredit},
-                           {"prizes", t.prizes},
-                           {"empty_at", t.emptyAt < 0 ? nlohmann::json(nullptr) : nlohmann::json(t.emptyAt)}};
+    nlohmann::json line = {
+        {"t", second},           {"purse", purse},
+        {"level", level},        {"dropped", gm->counts.dropped},
+        {"won", gm->counts.won}, {"lost", gm->counts.lost},
+        {"paid", t.paid},        {"regenerated", t.regenerated},
+        {"granted", t.grants},   {"away_credit", t.awayCredit},
+        {"prizes", t.prizes},    {"empty_at", t.emptyAt < 0 ? nlohmann::json(nullptr) : nlohmann::json(t.emptyAt)}};
     lines_ += line.dump() + "\n";
 }
 

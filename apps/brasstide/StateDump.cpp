@@ -19,7 +19,8 @@ nlohmann::json Vec(const glm::vec3& v) {
 
 std::string Aliased(std::string text, const FolderAlias& alias) {
     if (alias.path.empty() || alias.path == alias.shownAs) return text;
-    for (size_t at = text.find(alias.path); at != std::string::npos; at = text.find(alias.path, at + alias.shownAs.size()))
+    for (size_t at = text.find(alias.path); at != std::string::npos;
+         at = text.find(alias.path, at + alias.shownAs.size()))
         text.replace(at, alias.path.size(), alias.shownAs);
     return text;
 }

@@ -42,7 +42,7 @@ struct InputEvent {
 class Input {
 public:
     // ---- Feeding: queue events as they arrive; positions already in screen coordinates ----
-    void Queue(const InputEvent& e);  // every feeding call ends here
+    void Queue(const InputEvent& e);     // every feeding call ends here
     void PointerDown(glm::vec2 screen);  // the primary mouse button
     void PointerUp(glm::vec2 screen);
     void PointerMove(glm::vec2 screen);

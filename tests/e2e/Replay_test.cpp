@@ -56,9 +56,11 @@ TEST_P(RecordAndReplay, EndsInTheSameStateByteForByte) {
         auto earlier = RunHeadlessTo(dir.path(), "earlier", {"--seed", "3", "--seconds", "4", "--autoplay", "2"}, data);
         ASSERT_EQ(earlier.result.exitCode, 0) << earlier.result.err;
     }
-    std::vector<std::string> args{"--seed", "11", "--fps", std::to_string(s.fps), "--seconds",
-                                  std::to_string(s.seconds), "--clock", "2026-12-24T09:30:00", "--record",
-                                  (dir / "session.rec").string()};
+    std::vector<std::string> args{"--seed",    "11",
+                                  "--fps",     std::to_string(s.fps),
+                                  "--seconds", std::to_string(s.seconds),
+                                  "--clock",   "2026-12-24T09:30:00",
+                                  "--record",  (dir / "session.rec").string()};
     args.insert(args.end(), s.extra.begin(), s.extra.end());
     if (!s.script.empty()) {
         WriteFile(dir / "script.txt", s.script);
@@ -67,8 +69,7 @@ TEST_P(RecordAndReplay, EndsInTheSameStateByteForByte) {
     Ran session = RunHeadlessTo(dir.path(), "session", args, data);
     ASSERT_EQ(session.result.exitCode, 0) << session.result.err;
     ASSERT_FALSE(session.dump.empty());
-    EXPECT_NE(session.result.out.find("Recorded this session to " + (dir / "session.rec").string()),
-              std::string::npos)
+    EXPECT_NE(session.result.out.find("Recorded this session to " + (dir / "session.rec").string()), std::string::npos)
         << session.result.out;
 
     Ran replay = Replay(dir.path(), dir / "session.rec", "replay");
@@ -84,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sessions, RecordAndReplay,
     ::testing::Values(
         Session{"fps30_autoplay_and_bell", 30, 12, {"--autoplay", "3", "--press-bell"}, "", false},
-        Session{"fps60_every_command_on_a_saved_table", 60, 8, {"--autoplay", "1"},
+        Session{"fps60_every_command_on_a_saved_table",
+                60,
+                8,
+                {"--autoplay", "1"},
                 "at 0.5 press PlayButton\nat 1 tap 320 300\nat 2 background 700\nat 3 clock 2026-12-25T08:00:00\n"
                 "at 4 tap 200 320\nat 5 press NoSuchButton\n",
                 true},
@@ -94,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Recording, WithoutAFileItGoesToTheDataFolder) {
     TempDir dir;
-    Ran session = RunHeadlessTo(dir.path(), "session", {"--seed", "2", "--seconds", "2", "--autoplay", "2", "--record"});
+    Ran session =
+        RunHeadlessTo(dir.path(), "session", {"--seed", "2", "--seconds", "2", "--autoplay", "2", "--record"});
     ASSERT_EQ(session.result.exitCode, 0) << session.result.err;
     const std::string out = session.result.out, said = "Recorded this session to ";
     const size_t at = out.find(said), end = out.find(" (its starting data files");
@@ -124,13 +129,13 @@ TEST(Recording, AKilledRecorderLeavesWhatItHad) {
         return frames;
     };
     int polls = 0;
-    RunResult killed = RunGame({"--headless", "--seed", "5", "--seconds", "100000", "--autoplay", "2", "--clock",
-                                "2026-12-24T09:30:00", "--data-dir", (dir / "data").string(), "--record",
-                                file.string()},
-                               [&](int pid) {
-                                   // Enough frames for a few taps, or a minute's patience.
-                                   if (framesIn(ReadFile(file)) >= 300 || ++polls > 240) ::kill(pid, SIGKILL);
-                               });
+    RunResult killed =
+        RunGame({"--headless", "--seed", "5", "--seconds", "100000", "--autoplay", "2", "--clock",
+                 "2026-12-24T09:30:00", "--data-dir", (dir / "data").string(), "--record", file.string()},
+                [&](int pid) {
+                    // Enough frames for a few taps, or a minute's patience.
+                    if (framesIn(ReadFile(file)) >= 300 || ++polls > 240) ::kill(pid, SIGKILL);
+                });
     ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.err;
     const uint64_t frames = framesIn(ReadFile(file));
     ASSERT_GE(frames, 300u) << "the recording never reached disk";
@@ -143,8 +148,8 @@ TEST(Recording, AKilledRecorderLeavesWhatItHad) {
     EXPECT_EQ(dump["frames"].get<uint64_t>(), frames);
 
     Ran fresh = RunHeadlessTo(dir.path(), "fresh",
-                    {"--seed", "5", "--seconds", std::to_string(static_cast<double>(frames) / 60.0), "--autoplay",
-                     "2", "--clock", "2026-12-24T09:30:00"});
+                              {"--seed", "5", "--seconds", std::to_string(static_cast<double>(frames) / 60.0),
+                               "--autoplay", "2", "--clock", "2026-12-24T09:30:00"});
     ASSERT_EQ(fresh.result.exitCode, 0) << fresh.result.err;
     EXPECT_TRUE(fresh.dump == replay.dump) << "the replay of the cut recording is not the run of its frames";
 }
@@ -176,10 +181,10 @@ protected:
         dir_ = std::make_unique<TempDir>();
         const fs::path data = dir_->path() / "data";
         RunHeadlessTo(dir_->path(), "earlier", {"--seed", "3", "--seconds", "3", "--autoplay", "2"}, data);
-        Ran session = RunHeadlessTo(dir_->path(), "session",
-                          {"--seed", "4", "--seconds", "4", "--autoplay", "2", "--record",
-                           (dir_->path() / "good.rec").string()},
-                          data);
+        Ran session = RunHeadlessTo(
+            dir_->path(), "session",
+            {"--seed", "4", "--seconds", "4", "--autoplay", "2", "--record", (dir_->path() / "good.rec").string()},
+            data);
         ASSERT_EQ(session.result.exitCode, 0) << session.result.err;
     }
     static void TearDownTestSuite() { dir_.reset(); }

@@ -69,8 +69,7 @@ TEST(HeadlessRunner, HelpAndVersion) {
     auto help = RunGame({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--seconds", "--fps", "--seed", "--data-dir", "--script", "--autoplay",
-                               "--clock", "--dump-state", "--size", "--language", "--record", "--replay",
-                               "--series"})
+                               "--clock", "--dump-state", "--size", "--language", "--record", "--replay", "--series"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     auto version = RunGame({"--version"});
     EXPECT_EQ(version.exitCode, 0);

@@ -31,9 +31,9 @@ RunResult ReplayHeadless(const fs::path& recording, const fs::path& dir) {
 TEST(WindowReplay, ARealTimeSessionReplaysHeadlessToTheSameState) {
     if (!HasDisplay()) GTEST_SKIP() << "no display";
     TempDir dir;
-    RunResult session = RunGame({"--seconds", "3", "--autoplay", "3", "--seed", "5", "--size", "360x640",
-                                 "--data-dir", (dir / "data").string(), "--record", (dir / "s.rec").string(),
-                                 "--dump-state", (dir / "session.json").string()});
+    RunResult session = RunGame({"--seconds", "3", "--autoplay", "3", "--seed", "5", "--size", "360x640", "--data-dir",
+                                 (dir / "data").string(), "--record", (dir / "s.rec").string(), "--dump-state",
+                                 (dir / "session.json").string()});
     ASSERT_EQ(session.exitCode, 0) << session.err;
     const std::string recording = ReadFile(dir / "s.rec");
     ASSERT_NE(recording.find("\nstart\n"), std::string::npos) << recording;
@@ -49,9 +49,9 @@ TEST(WindowReplay, ARealTimeSessionReplaysHeadlessToTheSameState) {
 TEST(WindowReplay, AReplaysScreenshotIsTheSessionsPicture) {
     if (!HasDisplay()) GTEST_SKIP() << "no display";
     TempDir dir;
-    RunResult session = RunGame({"--seconds", "2", "--autoplay", "3", "--seed", "6", "--size", "360x640",
-                                 "--data-dir", (dir / "data").string(), "--record", (dir / "s.rec").string(),
-                                 "--screenshot", (dir / "session.png").string()});
+    RunResult session = RunGame({"--seconds", "2", "--autoplay", "3", "--seed", "6", "--size", "360x640", "--data-dir",
+                                 (dir / "data").string(), "--record", (dir / "s.rec").string(), "--screenshot",
+                                 (dir / "session.png").string()});
     ASSERT_EQ(session.exitCode, 0) << session.err;
     RunResult replay = RunGame({"--replay", (dir / "s.rec").string(), "--seconds", "2", "--screenshot",
                                 (dir / "replay.png").string(), "--data-dir", (dir / "replay-data").string()});
