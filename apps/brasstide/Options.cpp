@@ -125,8 +125,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     if (!std::isfinite(o.seconds)) return fail("--seconds must be a finite number");
     if (!o.replay.empty()) {
         // Everything that shapes a session comes from its recording.
-        for (const char* name : {"--seed", "--clock", "--script", "--autoplay", "--fps", "--size", "--language",
-                                 "--record", "--bell"})
+        for (const char* name :
+             {"--seed", "--clock", "--script", "--autoplay", "--fps", "--size", "--language", "--record", "--bell"})
             if (cli.count(name) > 0)
                 return fail(std::string(name) + " cannot go with --replay: the recording holds the session's own");
     }

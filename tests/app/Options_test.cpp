@@ -75,15 +75,18 @@ TEST(ReplayOption, RefusesWhatTheRecordingHolds) {
     test::TempDir dir;
     test::WriteFile(dir / "r.rec", "");
     const std::string file = (dir / "r.rec").string();
-    for (std::vector<const char*> extra : {std::vector<const char*>{"--seed", "3"}, {"--fps", "30"},
-                                           {"--autoplay", "2"}, {"--clock", "2026-01-01T00:00:00"},
-                                           {"--size", "100x200"}, {"--record"}, {"--bell"}}) {
+    for (std::vector<const char*> extra : {std::vector<const char*>{"--seed", "3"},
+                                           {"--fps", "30"},
+                                           {"--autoplay", "2"},
+                                           {"--clock", "2026-01-01T00:00:00"},
+                                           {"--size", "100x200"},
+                                           {"--record"},
+                                           {"--bell"}}) {
         std::vector<const char*> args{"--replay", file.c_str()};
         args.insert(args.end(), extra.begin(), extra.end());
         auto out = Parse(args);
         EXPECT_EQ(out.exitCode, 2) << extra[0];
-        EXPECT_NE(out.output.find(std::string(extra[0]) + " cannot go with --replay"), std::string::npos)
-            << out.output;
+        EXPECT_NE(out.output.find(std::string(extra[0]) + " cannot go with --replay"), std::string::npos) << out.output;
     }
     auto fine = Parse({"--replay", file.c_str(), "--dump-state", "d.json", "--seconds", "5", "--series", "s.jsonl"});
     EXPECT_EQ(fine.kind, ParseOutcome::Kind::Run) << fine.output;

@@ -84,7 +84,7 @@ TEST_P(RecordAndReplay, EndsInTheSameStateByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     Sessions, RecordAndReplay,
     ::testing::Values(
-        Session{"fps30_autoplay_and_bell", 30, 12, {"--autoplay", "3", "--press-bell"}, "", false},
+        Session{"fps30_autoplay_and_bell", 30, 12, {"--autoplay", "3", "--bell"}, "", false},
         Session{"fps60_every_command_on_a_saved_table",
                 60,
                 8,

@@ -88,7 +88,7 @@ TEST_F(WindowRecording, PointerEventsAndTheBackgroundReplay) {
     ASSERT_TRUE(recorder->Attach(app, runner::RecordingHeaderFor(run, o, o.language, pixels), &error)) << error;
     recorder->Add(runner::StartStep{});
     runner::StartGame(app, run);
-    runner::RunDriver driver(app, {}, 0, o.seed);
+    runner::RunDriver driver(app, {}, 0, false, o.seed);
     driver.SetRecorder(recorder.get());
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
