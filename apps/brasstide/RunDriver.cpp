@@ -103,12 +103,16 @@ void RunDriver::AnswerAd(const AdCommand& c) {
 }
 
 void RunDriver::AfterFrame(bool fixed) {
+    if (recorder_) recorder_->FrameDone(fixed, app_.clock.DeltaTime());
     for (const auto& file : dumps_) {
         std::string error;
-        if (!WriteStateDump(app_, file, &error)) app_.log.Error("dump " + file + ": " + error);
+        if (WriteStateDump(app_, file, &error)) continue;
+        // A replay writes no dumps: it gets the line from the recording.
+        const std::string line = "dump " + file + ": " + error;
+        app_.log.Error(line);
+        if (recorder_) recorder_->Add(LogStep{LogLevel::Error, line});
     }
     dumps_.clear();
-    if (recorder_) recorder_->FrameDone(fixed, app_.clock.DeltaTime());
     if (series_) series_->AfterFrame();
 }
 

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                 8,
                 {"--autoplay", "1"},
                 "at 0.5 press PlayButton\nat 1 tap 320 300\nat 2 background 700\nat 3 clock 2026-12-25T08:00:00\n"
-                "at 4 tap 200 320\nat 5 press NoSuchButton\n",
+                "at 4 tap 200 320\nat 5 press NoSuchButton\nat 6 dump /nonexistent/brasstide/mid.json\n",
                 true},
         Session{"fps144_ended_by_quit", 144, 30, {"--autoplay", "2"}, "at 3.5 quit\n", false},
         Session{"fps50_ended_by_the_escape_key", 50, 30, {"--autoplay", "2"}, "at 2.5 key escape\n", false}),
