@@ -64,6 +64,7 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     const bool scripted = !run.script.empty() || !run.screenshot.empty();
     services.adMode = scripted || run.record ? StandInAdClient::Mode::Scripted : StandInAdClient::Mode::Simulated;
     services.drawsFrames = true;
+    ao.waitForLoads = run.record;
     bool recordFailed = false;
     std::unique_ptr<Recorder> recorder = BeginRecording(run, ao, err, &recordFailed);  // before the app writes
     if (recordFailed) return 2;
@@ -95,6 +96,7 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     RunDriver driver(app, std::move(*script), run.autoplay, run.bell, ao.seed);
     driver.SetRecorder(recorder.get());
     driver.SetSeries(series.get());
+    driver.SetAnswerAds(run.record && !scripted);
     DesktopWindow::RunOptions ro;
     ro.fullscreen = run.fullscreen;
     ro.log = &platformLog;

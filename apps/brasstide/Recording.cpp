@@ -31,7 +31,7 @@ struct KeyName {
     Key key;
     std::string_view name;
 };
-constexpr KeyName kKeyNames[] = {{Key::Escape, "escape"}};
+constexpr KeyName kKeyNames[] = {{Key::Escape, "escape"}, {Key::F12, "f12"}};
 
 constexpr std::string_view kLevelNames[] = {"info", "warning", "error"};
 
@@ -159,6 +159,8 @@ struct RecordedKind {
     bool operator()(const BackgroundCommand&) const { return true; }
     bool operator()(const ClockCommand&) const { return true; }
     bool operator()(const QuitCommand&) const { return true; }
+    bool operator()(const AdCommand&) const { return true; }
+    bool operator()(const StoreCommand&) const { return true; }
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "apps/brasstide/Options.h"
 #include "apps/brasstide/Recorder.h"
 #include "apps/brasstide/Series.h"
@@ -88,6 +90,49 @@ void RunDriver::BeforeFrame(double t) {
     // Pressed as `press NAME` would, in the frame after the charge got there.
     if (bell_)
         if (auto name = game::ChargedBell(app_)) Execute(PressCommand{*name}, "press " + *name);
+    if (answerAds_) AnswerAdsDue(t);
+}
+
+// A load completes, a shown ad opens and an open video pays after the simulated network's own
+// delays, counted from the frame that first sees each under way.
+void RunDriver::AnswerAdsDue(double t) {
+    auto* services = dynamic_cast<HeadlessAppServices*>(&app_.Services());
+    if (!services) return;
+    const StandInAdTiming timing;
+    const nlohmann::json state = services->AdStandIn().Describe();
+    for (AdFormat format : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::RewardedVideo}) {
+        const std::string name(AdFormatName(format));
+        const nlohmann::json& slot = state[name];
+        AdWait& wait = adWaits_[static_cast<size_t>(format)];
+        auto answer = [&](AdAnswer a) {
+            Execute(AdCommand{format, a}, "ad " + name + " " + std::string(AdAnswerName(a)));
+        };
+        // Whether something under way since `since` is due now; `since` starts and ends with it.
+        auto due = [&](double& since, bool underWay, double seconds) {
+            if (!underWay || since < 0) {
+                since = underWay ? t : -1;
+                return false;
+            }
+            if (t - since < seconds - 1e-9) return false;
+            since = -1;
+            return true;
+        };
+        if (due(wait.loadSince, slot.value("pending", false), timing.loadSeconds)) answer(AdAnswer::Loaded);
+        const int shows = slot.value("shows", 0);
+        const bool open = slot.value("open", false);
+        if (shows > wait.shows && !open) wait.showSince = t;
+        wait.shows = shows;
+        if (wait.showSince >= 0 && t - wait.showSince >= timing.openSeconds - 1e-9) {
+            wait.showSince = -1;
+            answer(AdAnswer::Opened);
+        }
+        if (format != AdFormat::RewardedVideo) continue;
+        if (!open) wait.paid = false;
+        if (due(wait.openSince, open && !wait.paid, timing.videoSeconds)) {
+            wait.paid = true;
+            answer(AdAnswer::Rewarded);
+        }
+    }
 }
 
 // The answer crosses the stand-in client's worker thread and is reported before this returns;

@@ -35,6 +35,9 @@ public:
 
     void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
     void SetSeries(SeriesWriter* series) { series_ = series; }
+    // Plays the stand-in ad network (which must be scripted) as its simulation does, but in game
+    // time and through commands, so a recorded window session keeps the network's answers.
+    void SetAnswerAds(bool on) { answerAds_ = on; }
 
     // Runs what is due by game time t (the coming frame's), in script order, then autoplay taps,
     // then a press of the bell when it is charged and the run asked for that.
@@ -46,6 +49,7 @@ public:
 
 private:
     void AnswerAd(const AdCommand& c);
+    void AnswerAdsDue(double t);
 
     App& app_;
     ParsedScript script_;
@@ -57,6 +61,13 @@ private:
     std::vector<std::string> dumps_;
     Recorder* recorder_ = nullptr;
     SeriesWriter* series_ = nullptr;
+    bool answerAds_ = false;
+    struct AdWait {
+        double loadSince = -1, showSince = -1, openSince = -1;  // game times, -1: none under way
+        int shows = 0;
+        bool paid = false;
+    };
+    AdWait adWaits_[3];  // by AdFormat
 };
 
 }  // namespace bt::runner

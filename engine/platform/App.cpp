@@ -153,7 +153,7 @@ void App::JoinPreparation() {
 void App::FinishSceneLoad() {
     if (!pendingLoad_) return;
     // A run in fixed frames (headless, a screenshot run, a test) must not hang on thread timing.
-    if (options_.headless || fixedFrames_) JoinPreparation();
+    if (options_.headless || options_.waitForLoads || fixedFrames_) JoinPreparation();
     if (!pendingLoad_->ready_.load()) return;
     JoinPreparation();
     std::shared_ptr<SceneLoad> load = std::move(pendingLoad_);

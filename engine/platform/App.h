@@ -69,6 +69,9 @@ public:
         // The shipped defaults of the data folder's config.json; a relative path is under assetsDir.
         std::filesystem::path configDefaults = "config/defaults.json";
         bool developerTools = false;  // developer aids (the screenshot button)
+        // Background scene loads finish in the asking frame, as a headless app's do: a recorded
+        // window session must not hang on thread timing either.
+        bool waitForLoads = false;
     };
     using SceneBuilder = std::function<void(App&, Scene&)>;
 

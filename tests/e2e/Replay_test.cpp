@@ -1,5 +1,6 @@
-// Recordings and replays through the real binary: a recorded headless session replays to the
-// same state dump, "PlayerData.txt" and series at any frame rate; a killed recorder leaves a
+// Recordings and replays through the real binary: a recorded headless session (taps, presses,
+// keys, the background, the clock, ad and store answers) replays to the same state dump,
+// "PlayerData.txt" and series at any frame rate; a killed recorder leaves a
 // recording that replays what it had; a recording that cannot be replayed faithfully is refused.
 #include <csignal>
 #include <sstream>
@@ -93,6 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "at 4 tap 200 320\nat 5 press NoSuchButton\nat 6 dump /nonexistent/brasstide/mid.json\n",
                 true},
         Session{"fps144_ended_by_quit", 144, 30, {"--autoplay", "2"}, "at 3.5 quit\n", false},
+        Session{"fps60_ad_and_store_answers",
+                60,
+                7,
+                {"--autoplay", "1"},
+                "at 1.5 ad interstitial loaded\nat 2 ad banner loaded\nat 2.5 ad rewarded failed\n"
+                "at 3 store success coins_120\nat 4 store cancelled coins_600\nat 5 key f12\n",
+                false},
         Session{"fps50_ended_by_the_escape_key", 50, 30, {"--autoplay", "2"}, "at 2.5 key escape\n", false}),
     [](const ::testing::TestParamInfo<Session>& i) { return std::string(i.param.name); });
 
