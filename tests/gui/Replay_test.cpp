@@ -80,6 +80,7 @@ TEST_F(WindowRecording, PointerEventsAndTheBackgroundReplay) {
 
     App::Options o = TestAppOptions(data);
     o.headless = false;
+    o.waitForLoads = true;  // as the window run does when it records
     o.seed = 9;
     const glm::ivec2 pixels = window().PixelSize();
     o.screenWidth = pixels.x;
