@@ -23,7 +23,7 @@ class PhysicsWorld;
 class Rigidbody;
 namespace physics {
 struct Body;
-struct WorldImpl;
+class BodyRegistry;
 }  // namespace physics
 
 struct RaycastHit {
@@ -85,8 +85,7 @@ protected:
     virtual bool StaticOnly() const { return false; }        // never part of a moving body
 
 private:
-    friend class PhysicsWorld;
-    friend struct physics::WorldImpl;
+    friend class physics::BodyRegistry;
     PhysicsWorld* world_ = nullptr;
     physics::Body* body_ = nullptr;
     std::unique_ptr<btCollisionShape> shape_;  // built for builtKey_; null when that failed

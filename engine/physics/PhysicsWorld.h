@@ -35,8 +35,9 @@ namespace bt {
 class Rigidbody;
 class Scene;
 namespace physics {
+class BodyRegistry;
 struct WorldImpl;
-}
+}  // namespace physics
 
 struct PhysicsSettings {
     double fixedStep = 1.0 / 120.0;   // seconds per tick; keeps g * dt^2 well below a thin body's margin
@@ -100,6 +101,7 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend class physics::BodyRegistry;  // hands a component over from another world
     // Components join when enabled and leave when disabled or destroyed.
     void Add(Collider& collider);
     void Remove(Collider& collider);

@@ -12,7 +12,8 @@ namespace bt {
 class PhysicsWorld;
 namespace physics {
 struct Body;
-struct WorldImpl;
+class BodyRegistry;
+class Stepper;
 }  // namespace physics
 
 enum class ForceMode {
@@ -53,8 +54,8 @@ public:
     ~Rigidbody() override;
 
 private:
-    friend class PhysicsWorld;
-    friend struct physics::WorldImpl;
+    friend class physics::BodyRegistry;
+    friend class physics::Stepper;  // pending pushes
     PhysicsWorld* world_ = nullptr;
     physics::Body* body_ = nullptr;
     // Motion kept while there is no body (before the first step, between shape rebuilds).

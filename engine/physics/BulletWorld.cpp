@@ -1,0 +1,24 @@
+// The Bullet objects of a physics world, set up as the table needs them.
+#include "engine/physics/BulletWorld.h"
+
+#include <algorithm>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/DiscContact.h"
+
+namespace bt::physics {
+
+BulletWorld::BulletWorld(const glm::vec3& gravity, int solverIterations) {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    RegisterDiscContacts(*dispatcher);  // disc on disc and disc on box without GJK
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->setGravity(ToBt(gravity));
+    world->getSolverInfo().m_numIterations = std::max(1, solverIterations);
+    // Sleeping coins keep their boxes; only moving bodies need new ones each tick.
+    world->setForceUpdateAllAabbs(false);
+}
+
+}  // namespace bt::physics
