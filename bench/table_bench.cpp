@@ -1,20 +1,26 @@
-// A full headless frame of the real table (logic, physics, GUI pass) at several coin counts, and
-// how much faster than real time headless runs go.
+// A full headless frame of the real table (logic, physics, GUI pass) at several coin counts, the
+// same coins in a plain Bullet world beside it, and how much faster than real time headless runs go.
 //
 // "Settled" is the table as it sits between taps: the extra coins dropped in layers over the bed,
 // then 20 game seconds for the plate to push off what the table cannot hold and for the rest to
-// come to rest. "Busy" is the first two seconds after the drop, every coin falling or sliding.
-// Each reports the coins on the table and how many were awake.
+// come to rest, then 10 s measured. "Busy" is the first two seconds after the drop, every coin
+// falling or sliding, frame for frame beside plain Bullet. Each reports the coins on the table and
+// how many were awake.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "apps/brasstide/HeadlessRunner.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/App.h"
 #include "game/startup/Game.h"
 #include "game/table/CoinBase.h"
@@ -25,6 +31,7 @@ namespace bt {
 namespace {
 
 constexpr double kSettleSeconds = 20;
+constexpr int kSettledFrames = 600;  // measured after settling: a fixed count, so runs compare
 constexpr int kFps = 60;
 
 struct Table {
@@ -81,13 +88,172 @@ void BM_TableFrameSettled(benchmark::State& state) {
     Table table(static_cast<int>(state.range(0)), kSettleSeconds);
     Measure(state, table);
 }
-BENCHMARK(BM_TableFrameSettled)->Arg(38)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableFrameSettled)
+    ->Arg(38)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(kSettledFrames)
+    ->Unit(benchmark::kMillisecond);
 
+// The same coins in a plain Bullet world: Bullet's own collision setup, broadphase and sleeping,
+// the table's solid shapes, materials and gravity, its tick and solver iterations, two ticks a
+// frame (each one stepSimulation, the plate's pose set before it). A coin leaves when it drops
+// below the bed into the collector or a trough, or when the game's own coin left: both tables
+// carry the same coins.
+class PlainBulletTable {
+public:
+    PlainBulletTable(Scene& scene, const PhysicsSettings& settings, glm::vec3 gravity)
+        : scene_(scene),
+          dispatcher_(&config_),
+          world_(&dispatcher_, &broadphase_, &solver_, &config_),
+          dt_(settings.fixedStep) {
+        world_.setGravity(btVector3(gravity.x, gravity.y, gravity.z));
+        world_.getSolverInfo().m_numIterations = settings.solverIterations;
+        for (BoxCollider* box : scene.FindObjectsOfType<BoxCollider>())
+            if (box->IsActiveAndEnabled() && !box->isTrigger && !box->raycastOnly) AddBox(*box, settings);
+        for (CylinderCollider* coin : scene.FindObjectsOfType<CylinderCollider>())
+            if (Rigidbody* r = coin->AttachedRigidbody(); r && !r->isKinematic) AddCoin(*coin, *r);
+    }
+    ~PlainBulletTable() {
+        for (auto& b : bodies_) world_.removeRigidBody(b.get());
+    }
+
+    void Frame() {
+        const btTransform target = plate_ ? BtPose(*plateObject_) : btTransform::getIdentity();
+        for (int tick = 1; tick <= 2; ++tick) {
+            if (plate_) {
+                btTransform t;
+                t.setOrigin(platePose_.getOrigin().lerp(target.getOrigin(), btScalar(tick) / 2));
+                t.setRotation(platePose_.getRotation().slerp(target.getRotation(), btScalar(tick) / 2));
+                plate_->setWorldTransform(t);
+            }
+            world_.stepSimulation(btScalar(dt_), 1, btScalar(dt_));
+        }
+        platePose_ = target;
+        for (size_t i = 0; i < coins_.size();) {
+            Coin& c = coins_[i];
+            if (c.body->getWorldTransform().getOrigin().y() < kCollectorTop || !scene_.Get(c.game)) {
+                world_.removeRigidBody(c.body);
+                c = coins_.back();
+                coins_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+    size_t Coins() const { return coins_.size(); }
+    size_t Awake() const {
+        return size_t(std::count_if(coins_.begin(), coins_.end(), [](const Coin& c) { return c.body->isActive(); }));
+    }
+
+private:
+    static constexpr btScalar kCollectorTop = -2.0f;
+    struct Coin {
+        btRigidBody* body;
+        ObjectRef game;
+    };
+
+    static btTransform BtPose(const GameObject& o) {
+        const glm::vec3 p = o.transform().Position();
+        const glm::quat q = o.transform().Rotation();
+        return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+    }
+    static btTransform BtPose(const Collider& c) {
+        const Pose p = c.WorldPose();
+        return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
+                           btVector3(p.position.x, p.position.y, p.position.z));
+    }
+    btRigidBody& Add(btCollisionShape* shape, const btTransform& pose, btScalar mass) {
+        shapes_.emplace_back(shape);
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = pose;
+        bodies_.push_back(std::make_unique<btRigidBody>(info));
+        return *bodies_.back();
+    }
+    void AddBox(const BoxCollider& box, const PhysicsSettings& settings) {
+        const glm::vec3 half = box.CurrentKey().dims;
+        btRigidBody& b = Add(new btBoxShape(btVector3(half.x, half.y, half.z)), BtPose(box), 0);
+        const Rigidbody* r = box.AttachedRigidbody();
+        b.setFriction(box.friction.value_or(r ? r->friction : settings.defaultFriction));
+        b.setRestitution(box.restitution.value_or(r ? r->restitution : settings.defaultRestitution));
+        if (r) {  // the plate
+            b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            b.setActivationState(DISABLE_DEACTIVATION);
+            plate_ = &b;
+            plateObject_ = &box.gameObject();
+            platePose_ = BtPose(*plateObject_);
+        }
+        world_.addRigidBody(&b);
+    }
+    void AddCoin(const CylinderCollider& coin, const Rigidbody& r) {
+        const glm::vec3 dims = coin.CurrentKey().dims;  // radius, half height
+        btRigidBody& b = Add(new btCylinderShapeZ(btVector3(dims.x, dims.x, dims.y)), BtPose(coin), r.mass);
+        b.setFriction(r.friction);
+        b.setRollingFriction(r.rollingFriction);
+        b.setRestitution(r.restitution);
+        b.setDamping(r.linearDamping, r.angularDamping);
+        if (r.useCcd) {  // as the table sweeps its coins
+            b.setCcdMotionThreshold(dims.y);
+            b.setCcdSweptSphereRadius(0.8f * dims.y);
+        }
+        world_.addRigidBody(&b);
+        coins_.push_back({&b, coin.gameObject().Ref()});
+    }
+
+    Scene& scene_;
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    double dt_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<Coin> coins_;
+    btRigidBody* plate_ = nullptr;
+    const GameObject* plateObject_ = nullptr;
+    btTransform platePose_ = btTransform::getIdentity();
+};
+
+double Ms(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Frame for frame, the table's whole frame (Time) and plain Bullet's two ticks for the same coins.
 void BM_TableFrameBusy(benchmark::State& state) {
     Table table(static_cast<int>(state.range(0)), 0);
-    Measure(state, table);
+    PlainBulletTable plain(table.app->scene(), table.app->physics().settings(), table.app->physics().Gravity());
+    double tableMs = 0, physicsMs = 0, bulletMs = 0, awake = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        table.Frame();
+        const double ms = Ms(start);
+        state.SetIterationTime(ms / 1000.0);
+        tableMs += ms;
+        physicsMs += table.app->physics().Stats().lastStepMs;
+        awake += static_cast<double>(table.Awake());
+        start = std::chrono::steady_clock::now();
+        plain.Frame();
+        bulletMs += Ms(start);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["coins"] = static_cast<double>(table.Coins());
+    state.counters["awake"] = awake / n;
+    state.counters["physics_ms"] = physicsMs / n;
+    state.counters["bullet_ms"] = bulletMs / n;
+    state.counters["bullet_coins"] = static_cast<double>(plain.Coins());
+    state.counters["x_faster"] = bulletMs / tableMs;  // than plain Bullet, whole frame against its ticks
 }
-BENCHMARK(BM_TableFrameBusy)->Arg(100)->Arg(300)->Arg(1000)->Iterations(2 * kFps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableFrameBusy)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(2 * kFps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Game seconds per wall second for the settled 100-coin table left alone: the plate keeps moving.
 void BM_TableSpeedUp(benchmark::State& state) {
