@@ -361,6 +361,20 @@ private:
     bool Line(std::string_view line);
     bool Header(std::string_view key, const std::vector<std::string_view>& tok, std::string_view line);
     bool Step(const std::vector<std::string_view>& tok, std::string_view line);
+    // One function per kind of entry after the header.
+    bool LogEntry(const std::vector<std::string_view>& tok, std::string_view line);
+    bool StartEntry(const std::vector<std::string_view>& tok);
+    bool EndEntry(const std::vector<std::string_view>& tok);
+    bool FramesEntry(const std::vector<std::string_view>& tok);
+    bool BareCountEntry(const std::vector<std::string_view>& tok);
+    bool MillisecondsEntry(const std::vector<std::string_view>& tok);
+    bool FixedEntry(const std::vector<std::string_view>& tok);
+    bool PointerEntry(const std::vector<std::string_view>& tok);
+    bool KeyEntry(const std::vector<std::string_view>& tok);
+    bool PauseEntry(const std::vector<std::string_view>& tok);
+    bool AwayEntry(const std::vector<std::string_view>& tok);
+    bool SizeEntry(const std::vector<std::string_view>& tok);
+    bool CommandEntry(const std::vector<std::string_view>& tok);
     bool Fail(const std::string& message) {
         if (!error_) error_ = RecordingError{line_, "line " + std::to_string(line_) + ": " + message};
         return false;
@@ -497,149 +511,178 @@ bool Parser::Header(std::string_view key, const std::vector<std::string_view>& t
 }
 
 bool Parser::Step(const std::vector<std::string_view>& tok, std::string_view line) {
-    std::string_view word = tok[0];
-    if (word == "start") {
-        if (!Want(tok, 0)) return false;
-        if (started_) return Fail("'start' is given twice");
-        started_ = true;
-        r_.steps.emplace_back(StartStep{});
-        return true;
-    }
-    if (word == "log") {
-        if (tok.size() < 2) return Fail("'log' takes a level and a text");
-        int level = -1;
-        for (int i = 0; i < 3; ++i)
-            if (tok[1] == kLevelNames[i]) level = i;
-        if (level < 0) return Fail("unknown log level " + Quoted(tok[1]));
-        auto text = Unescape(RestAfter(line, 2));
-        if (!text) return Fail("bad escape in " + Quoted(RestAfter(line, 2)));
-        r_.steps.emplace_back(LogStep{static_cast<LogLevel>(level), std::move(*text)});
-        return true;
-    }
+    const std::string_view word = tok[0];
+    if (word == "start") return StartEntry(tok);
+    if (word == "log") return LogEntry(tok, line);
     // Everything else belongs to the session after its start.
     if (!started_) return Fail("'" + std::string(word) + "' before 'start'");
-    if (word == "end") {
-        RecordingEnd end;
-        if (tok.size() != 6 || tok[2] != "state" || tok[4] != "player")
-            return Fail("'end' reads 'end FRAMES state SHA256 player SHA256'");
-        if (!ParseExact(tok[1], end.frames)) return Fail("bad frame count " + Quoted(tok[1]));
-        if (end.frames != r_.frames)
-            return Fail("the end counts " + std::to_string(end.frames) + " frames, the steps " +
-                        std::to_string(r_.frames));
-        if (!IsHex64(tok[3])) return Fail("bad state SHA-256 " + Quoted(tok[3]));
-        if (!IsHex64(tok[5]) && tok[5] != "none") return Fail("bad player data SHA-256 " + Quoted(tok[5]));
-        end.state = std::string(tok[3]);
-        end.player = std::string(tok[5]);
-        r_.end = std::move(end);
-        ended_ = true;
+    if (word == "end") return EndEntry(tok);
+    if (word == "frames") return FramesEntry(tok);
+    if (word.front() >= '0' && word.front() <= '9') return BareCountEntry(tok);
+    if (word == "ms") return MillisecondsEntry(tok);
+    if (word == "fixed") return FixedEntry(tok);
+    if (word == "mouse" || word == "finger") return PointerEntry(tok);
+    if (word == "key") return KeyEntry(tok);
+    if (word == "pause" || word == "resume") return PauseEntry(tok);
+    if (word == "away") return AwayEntry(tok);
+    if (word == "size") return SizeEntry(tok);
+    return CommandEntry(tok);
+}
+
+bool Parser::StartEntry(const std::vector<std::string_view>& tok) {
+    if (!Want(tok, 0)) return false;
+    if (started_) return Fail("'start' is given twice");
+    started_ = true;
+    r_.steps.emplace_back(StartStep{});
+    return true;
+}
+
+bool Parser::LogEntry(const std::vector<std::string_view>& tok, std::string_view line) {
+    if (tok.size() < 2) return Fail("'log' takes a level and a text");
+    int level = -1;
+    for (int i = 0; i < 3; ++i)
+        if (tok[1] == kLevelNames[i]) level = i;
+    if (level < 0) return Fail("unknown log level " + Quoted(tok[1]));
+    auto text = Unescape(RestAfter(line, 2));
+    if (!text) return Fail("bad escape in " + Quoted(RestAfter(line, 2)));
+    r_.steps.emplace_back(LogStep{static_cast<LogLevel>(level), std::move(*text)});
+    return true;
+}
+
+bool Parser::EndEntry(const std::vector<std::string_view>& tok) {
+    RecordingEnd end;
+    if (tok.size() != 6 || tok[2] != "state" || tok[4] != "player")
+        return Fail("'end' reads 'end FRAMES state SHA256 player SHA256'");
+    if (!ParseExact(tok[1], end.frames)) return Fail("bad frame count " + Quoted(tok[1]));
+    if (end.frames != r_.frames)
+        return Fail("the end counts " + std::to_string(end.frames) + " frames, the steps " + std::to_string(r_.frames));
+    if (!IsHex64(tok[3])) return Fail("bad state SHA-256 " + Quoted(tok[3]));
+    if (!IsHex64(tok[5]) && tok[5] != "none") return Fail("bad player data SHA-256 " + Quoted(tok[5]));
+    end.state = std::string(tok[3]);
+    end.player = std::string(tok[5]);
+    r_.end = std::move(end);
+    ended_ = true;
+    return true;
+}
+
+bool Parser::FramesEntry(const std::vector<std::string_view>& tok) {
+    if (!Want(tok, 2)) return false;
+    FramesStep s;
+    if (!ParseExact(tok[1], s.count)) return Fail("bad frame count " + Quoted(tok[1]));
+    if (!ParseFrameLength(tok[2], s.dt) || s.dt < 0 || s.dt > 60)
+        return Fail("bad frame length " + Quoted(tok[2]) + " (seconds, 0 to 60)");
+    if (!AddFrames(s.count)) return false;
+    lastDt_ = s.dt;
+    r_.steps.emplace_back(s);
+    return true;
+}
+
+// A bare count: that many more frames as long as the last ones.
+bool Parser::BareCountEntry(const std::vector<std::string_view>& tok) {
+    if (!Want(tok, 0)) return false;
+    FramesStep s;
+    if (!ParseExact(tok[0], s.count)) return Fail("bad frame count " + Quoted(tok[0]));
+    if (!lastDt_) return Fail("a frame count with no frame length before it");
+    s.dt = *lastDt_;
+    if (!AddFrames(s.count)) return false;
+    r_.steps.emplace_back(s);
+    return true;
+}
+
+bool Parser::MillisecondsEntry(const std::vector<std::string_view>& tok) {
+    if (tok.size() < 2) return Fail("'ms' lists frame lengths in milliseconds");
+    for (size_t i = 1; i < tok.size(); ++i) {
+        int n = 0;
+        if (!ParseExact(tok[i], n) || n < 0 || n > 60000)
+            return Fail("bad frame length " + Quoted(tok[i]) + " (whole milliseconds, 0 to 60000)");
+        if (!AddFrames(1)) return false;
+        lastDt_ = n / 1000.0;
+        r_.steps.emplace_back(FramesStep{1, *lastDt_});
+    }
+    return true;
+}
+
+bool Parser::FixedEntry(const std::vector<std::string_view>& tok) {
+    if (!Want(tok, 1)) return false;
+    FixedStep s;
+    if (!ParseExact(tok[1], s.count)) return Fail("bad frame count " + Quoted(tok[1]));
+    if (!AddFrames(s.count)) return false;
+    r_.steps.emplace_back(s);
+    return true;
+}
+
+bool Parser::PointerEntry(const std::vector<std::string_view>& tok) {
+    const std::string_view word = tok[0];
+    if (tok.size() < 2) return Fail("'" + std::string(word) + "' needs what happened");
+    if (word == "mouse" && tok[1] == "click") {
+        if (!Want(tok, 3)) return false;
+        InputEvent e;
+        if (!Position(tok[2], tok[3], e.position)) return false;
+        e.kind = Kind::MouseDown;
+        r_.steps.emplace_back(InputStep{e});
+        e.kind = Kind::MouseUp;
+        r_.steps.emplace_back(InputStep{e});
         return true;
     }
-    if (word == "frames") {
-        if (!Want(tok, 2)) return false;
-        FramesStep s;
-        if (!ParseExact(tok[1], s.count)) return Fail("bad frame count " + Quoted(tok[1]));
-        if (!ParseFrameLength(tok[2], s.dt) || s.dt < 0 || s.dt > 60)
-            return Fail("bad frame length " + Quoted(tok[2]) + " (seconds, 0 to 60)");
-        if (!AddFrames(s.count)) return false;
-        lastDt_ = s.dt;
-        r_.steps.emplace_back(s);
+    for (const EventName& n : kEventNames) {
+        if (n.device != word || n.verb != tok[1]) continue;
+        const bool finger = word == "finger";
+        if (tok.size() != (finger ? 5u : 4u))
+            return Fail("'" + std::string(word) + " " + std::string(tok[1]) + "' takes " +
+                        (finger ? "a finger and " : "") + "a position");
+        InputEvent e;
+        e.kind = n.kind;
+        if (finger && (!ParseExact(tok[2], e.finger) || e.finger < 0)) return Fail("bad finger " + Quoted(tok[2]));
+        if (!Position(tok[finger ? 3 : 2], tok[finger ? 4 : 3], e.position)) return false;
+        r_.steps.emplace_back(InputStep{e});
         return true;
     }
-    if (word.front() >= '0' && word.front() <= '9') {
-        // A bare count: that many more frames as long as the last ones.
-        if (!Want(tok, 0)) return false;
-        FramesStep s;
-        if (!ParseExact(word, s.count)) return Fail("bad frame count " + Quoted(word));
-        if (!lastDt_) return Fail("a frame count with no frame length before it");
-        s.dt = *lastDt_;
-        if (!AddFrames(s.count)) return false;
-        r_.steps.emplace_back(s);
-        return true;
-    }
-    if (word == "ms") {
-        if (tok.size() < 2) return Fail("'ms' lists frame lengths in milliseconds");
-        for (size_t i = 1; i < tok.size(); ++i) {
-            int n = 0;
-            if (!ParseExact(tok[i], n) || n < 0 || n > 60000)
-                return Fail("bad frame length " + Quoted(tok[i]) + " (whole milliseconds, 0 to 60000)");
-            if (!AddFrames(1)) return false;
-            lastDt_ = n / 1000.0;
-            r_.steps.emplace_back(FramesStep{1, *lastDt_});
-        }
-        return true;
-    }
-    if (word == "fixed") {
-        if (!Want(tok, 1)) return false;
-        FixedStep s;
-        if (!ParseExact(tok[1], s.count)) return Fail("bad frame count " + Quoted(tok[1]));
-        if (!AddFrames(s.count)) return false;
-        r_.steps.emplace_back(s);
-        return true;
-    }
-    if (word == "mouse" || word == "finger") {
-        if (tok.size() < 2) return Fail("'" + std::string(word) + "' needs what happened");
-        if (word == "mouse" && tok[1] == "click") {
-            if (!Want(tok, 3)) return false;
+    return Fail("unknown " + std::string(word) + " event " + Quoted(tok[1]));
+}
+
+bool Parser::KeyEntry(const std::vector<std::string_view>& tok) {
+    if (!Want(tok, 1)) return false;
+    for (const KeyName& k : kKeyNames)
+        if (tok[1] == k.name) {
             InputEvent e;
-            if (!Position(tok[2], tok[3], e.position)) return false;
-            e.kind = Kind::MouseDown;
-            r_.steps.emplace_back(InputStep{e});
-            e.kind = Kind::MouseUp;
+            e.kind = Kind::Key;
+            e.key = k.key;
             r_.steps.emplace_back(InputStep{e});
             return true;
         }
-        for (const EventName& n : kEventNames) {
-            if (n.device != word || n.verb != tok[1]) continue;
-            const bool finger = word == "finger";
-            if (tok.size() != (finger ? 5u : 4u))
-                return Fail("'" + std::string(word) + " " + std::string(tok[1]) + "' takes " +
-                            (finger ? "a finger and " : "") + "a position");
-            InputEvent e;
-            e.kind = n.kind;
-            if (finger && (!ParseExact(tok[2], e.finger) || e.finger < 0)) return Fail("bad finger " + Quoted(tok[2]));
-            if (!Position(tok[finger ? 3 : 2], tok[finger ? 4 : 3], e.position)) return false;
-            r_.steps.emplace_back(InputStep{e});
-            return true;
-        }
-        return Fail("unknown " + std::string(word) + " event " + Quoted(tok[1]));
-    }
-    if (word == "key") {
-        if (!Want(tok, 1)) return false;
-        for (const KeyName& k : kKeyNames)
-            if (tok[1] == k.name) {
-                InputEvent e;
-                e.kind = Kind::Key;
-                e.key = k.key;
-                r_.steps.emplace_back(InputStep{e});
-                return true;
-            }
-        return Fail("unknown key " + Quoted(tok[1]));
-    }
-    if (word == "pause" || word == "resume") {
-        if (!Want(tok, 0)) return false;
-        if (word == "pause")
-            r_.steps.emplace_back(PauseStep{});
-        else
-            r_.steps.emplace_back(ResumeStep{});
-        return true;
-    }
-    if (word == "away") {
-        if (!Want(tok, 1)) return false;
-        AwaySeconds s;
-        if (!ParseExact(tok[1], s.seconds) || s.seconds < 0) return Fail("bad seconds away " + Quoted(tok[1]));
-        r_.steps.emplace_back(s);
-        return true;
-    }
-    if (word == "size") {
-        if (!Want(tok, 2)) return false;
-        SizeStep s;
-        if (!ParseExact(tok[1], s.width) || !ParseExact(tok[2], s.height) || s.width < 1 || s.height < 1 ||
-            s.width > 16384 || s.height > 16384)
-            return Fail("bad screen size " + Quoted(tok[1]) + " " + Quoted(tok[2]));
-        r_.steps.emplace_back(s);
-        return true;
-    }
-    // The script's own commands, in the script's words.
+    return Fail("unknown key " + Quoted(tok[1]));
+}
+
+bool Parser::PauseEntry(const std::vector<std::string_view>& tok) {
+    if (!Want(tok, 0)) return false;
+    if (tok[0] == "pause")
+        r_.steps.emplace_back(PauseStep{});
+    else
+        r_.steps.emplace_back(ResumeStep{});
+    return true;
+}
+
+bool Parser::AwayEntry(const std::vector<std::string_view>& tok) {
+    if (!Want(tok, 1)) return false;
+    AwaySeconds s;
+    if (!ParseExact(tok[1], s.seconds) || s.seconds < 0) return Fail("bad seconds away " + Quoted(tok[1]));
+    r_.steps.emplace_back(s);
+    return true;
+}
+
+bool Parser::SizeEntry(const std::vector<std::string_view>& tok) {
+    if (!Want(tok, 2)) return false;
+    SizeStep s;
+    if (!ParseExact(tok[1], s.width) || !ParseExact(tok[2], s.height) || s.width < 1 || s.height < 1 ||
+        s.width > 16384 || s.height > 16384)
+        return Fail("bad screen size " + Quoted(tok[1]) + " " + Quoted(tok[2]));
+    r_.steps.emplace_back(s);
+    return true;
+}
+
+// The script's own commands, in the script's words.
+bool Parser::CommandEntry(const std::vector<std::string_view>& tok) {
+    const std::string_view word = tok[0];
     std::vector<std::string_view> args(tok.begin() + 1, tok.end());
     std::string error;
     std::optional<CommandBody> body = ParseCommand(word, args, &error);

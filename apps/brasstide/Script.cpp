@@ -43,72 +43,95 @@ std::string_view CommandName(const CommandBody& body) {
     return names[body.index()];
 }
 
+namespace {
+
+using Args = std::vector<std::string_view>;
+// Each reads its command's arguments (their count already checked); on a bad one it says why.
+using ArgsReader = std::optional<CommandBody> (*)(const Args& args, std::string& why);
+
+std::optional<CommandBody> ReadTap(const Args& args, std::string& why) {
+    double x, y;
+    if (ParseNumber(args[0], x) && ParseNumber(args[1], y)) return TapCommand{static_cast<float>(x), static_cast<float>(y)};
+    why = "bad tap position " + Quoted(args[0]) + " " + Quoted(args[1]);
+    return std::nullopt;
+}
+
+std::optional<CommandBody> ReadPress(const Args& args, std::string&) { return PressCommand{std::string(args[0])}; }
+
+std::optional<CommandBody> ReadKey(const Args& args, std::string& why) {
+    if (args[0] == "escape" || args[0] == "f12")
+        return KeyCommand{std::string(args[0]), args[0] == "f12" ? Key::F12 : Key::Escape};
+    why = "unknown key " + Quoted(args[0]) + " (known: escape, f12)";
+    return std::nullopt;
+}
+
+std::optional<CommandBody> ReadBackground(const Args& args, std::string& why) {
+    double s;
+    if (ParseNumber(args[0], s) && s >= 0) return BackgroundCommand{s};
+    why = "bad background time " + Quoted(args[0]) + " (seconds, 0 or more)";
+    return std::nullopt;
+}
+
+std::optional<CommandBody> ReadClock(const Args& args, std::string& why) {
+    if (auto when = LocalDateTime::ParseIso(args[0])) return ClockCommand{*when};
+    why = "bad date and time " + Quoted(args[0]) + " (YYYY-MM-DDTHH:MM:SS)";
+    return std::nullopt;
+}
+
+std::optional<CommandBody> ReadDump(const Args& args, std::string&) { return DumpCommand{std::string(args[0])}; }
+
+std::optional<CommandBody> ReadQuit(const Args&, std::string&) { return QuitCommand{}; }
+
+std::optional<CommandBody> ReadAd(const Args& args, std::string& why) {
+    auto format = ParseAdFormat(args[0]);
+    auto answer = ParseAdAnswer(args[1]);
+    if (!format)
+        why = "unknown ad kind " + Quoted(args[0]) + " (known: banner, interstitial, rewarded)";
+    else if (!answer)
+        why = "unknown ad answer " + Quoted(args[1]) + " (known: loaded, failed, opened, closed, rewarded)";
+    else if (*answer == AdAnswer::Rewarded && *format != AdFormat::RewardedVideo)
+        why = "only a rewarded video can answer 'rewarded'";
+    else
+        return AdCommand{*format, *answer};
+    return std::nullopt;
+}
+
+std::optional<CommandBody> ReadStore(const Args& args, std::string& why) {
+    if (auto result = ParsePurchaseResult(args[0])) return StoreCommand{*result, std::string(args[1])};
+    why = "unknown store answer " + Quoted(args[0]) + " (known: success, failed, cancelled)";
+    return std::nullopt;
+}
+
+struct CommandSyntax {
+    std::string_view name;
+    size_t args;
+    ArgsReader read;
+};
+
+constexpr CommandSyntax kCommands[] = {
+    {"tap", 2, ReadTap},   {"press", 1, ReadPress}, {"key", 1, ReadKey}, {"background", 1, ReadBackground},
+    {"clock", 1, ReadClock}, {"dump", 1, ReadDump}, {"quit", 0, ReadQuit}, {"ad", 2, ReadAd},
+    {"store", 2, ReadStore},
+};
+
+}  // namespace
+
 std::optional<CommandBody> ParseCommand(std::string_view name, const std::vector<std::string_view>& args,
                                         std::string* error) {
-    auto fail = [&](const std::string& what) -> std::optional<CommandBody> {
-        if (error) *error = what;
-        return std::nullopt;
-    };
-    auto count = [&](size_t n) {
-        return "'" + std::string(name) + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") + ", got " +
-               std::to_string(args.size());
-    };
-    if (name == "tap") {
-        if (args.size() != 2) return fail(count(2));
-        double x, y;
-        if (!ParseNumber(args[0], x) || !ParseNumber(args[1], y))
-            return fail("bad tap position " + Quoted(args[0]) + " " + Quoted(args[1]));
-        return TapCommand{static_cast<float>(x), static_cast<float>(y)};
+    std::string why;
+    for (const CommandSyntax& c : kCommands) {
+        if (c.name != name) continue;
+        if (args.size() != c.args) {
+            why = "'" + std::string(name) + "' takes " + std::to_string(c.args) + " argument" +
+                  (c.args == 1 ? "" : "s") + ", got " + std::to_string(args.size());
+            break;
+        }
+        if (std::optional<CommandBody> body = c.read(args, why)) return body;
+        break;
     }
-    if (name == "press") {
-        if (args.size() != 1) return fail(count(1));
-        return PressCommand{std::string(args[0])};
-    }
-    if (name == "key") {
-        if (args.size() != 1) return fail(count(1));
-        if (args[0] != "escape" && args[0] != "f12")
-            return fail("unknown key " + Quoted(args[0]) + " (known: escape, f12)");
-        return KeyCommand{std::string(args[0]), args[0] == "f12" ? Key::F12 : Key::Escape};
-    }
-    if (name == "background") {
-        if (args.size() != 1) return fail(count(1));
-        double s;
-        if (!ParseNumber(args[0], s) || s < 0)
-            return fail("bad background time " + Quoted(args[0]) + " (seconds, 0 or more)");
-        return BackgroundCommand{s};
-    }
-    if (name == "clock") {
-        if (args.size() != 1) return fail(count(1));
-        auto when = LocalDateTime::ParseIso(args[0]);
-        if (!when) return fail("bad date and time " + Quoted(args[0]) + " (YYYY-MM-DDTHH:MM:SS)");
-        return ClockCommand{*when};
-    }
-    if (name == "dump") {
-        if (args.size() != 1) return fail(count(1));
-        return DumpCommand{std::string(args[0])};
-    }
-    if (name == "quit") {
-        if (!args.empty()) return fail(count(0));
-        return QuitCommand{};
-    }
-    if (name == "ad") {
-        if (args.size() != 2) return fail(count(2));
-        auto format = ParseAdFormat(args[0]);
-        auto answer = ParseAdAnswer(args[1]);
-        if (!format) return fail("unknown ad kind " + Quoted(args[0]) + " (known: banner, interstitial, rewarded)");
-        if (!answer)
-            return fail("unknown ad answer " + Quoted(args[1]) + " (known: loaded, failed, opened, closed, rewarded)");
-        if (*answer == AdAnswer::Rewarded && *format != AdFormat::RewardedVideo)
-            return fail("only a rewarded video can answer 'rewarded'");
-        return AdCommand{*format, *answer};
-    }
-    if (name == "store") {
-        if (args.size() != 2) return fail(count(2));
-        auto result = ParsePurchaseResult(args[0]);
-        if (!result) return fail("unknown store answer " + Quoted(args[0]) + " (known: success, failed, cancelled)");
-        return StoreCommand{*result, std::string(args[1])};
-    }
-    return fail("unknown command " + Quoted(name));
+    if (why.empty()) why = "unknown command " + Quoted(name);
+    if (error) *error = why;
+    return std::nullopt;
 }
 
 ParsedScript ParseScript(std::string_view text) {

@@ -102,13 +102,44 @@ double EnvelopeAt(const Envelope& e, double t, double length, double ringScale) 
     return level;
 }
 
+// One sample of the wave at this phase; `noiseValue` is what a noise layer plays now.
+double WaveSample(Wave wave, double phase, double dt, double noiseValue) {
+    switch (wave) {
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Triangle: {
+            double p = phase + 0.25;  // starts at zero like the sine
+            p -= std::floor(p);
+            return 1.0 - 4.0 * std::abs(p - 0.5);
+        }
+        case Wave::Square: {
+            double half = phase + 0.5;
+            half -= std::floor(half);
+            return (phase < 0.5 ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(half, dt);
+        }
+        case Wave::Saw:
+            return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+        case Wave::Noise:
+            return noiseValue;
+    }
+    return 0.0;
+}
+
+// The layer's pitch at time t: swept over sweepTime (0: not swept), with vibrato.
+double FrequencyAt(const Layer& layer, double baseFreq, double sweepTime, double t) {
+    double freq = baseFreq;
+    if (sweepTime > 0) freq *= std::pow(static_cast<double>(layer.freqEnd) / layer.freq, std::min(t / sweepTime, 1.0));
+    if (layer.vibratoDepth > 0) freq *= 1.0 + layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * t);
+    return std::clamp(freq, 0.0, kMaxFreq);
+}
+
 void RenderLayer(const Layer& layer, const Variation& var, uint64_t noiseSeed, std::vector<double>& out) {
     const size_t begin = Samples(layer.start);
     const size_t count = Samples(layer.length);
     const double length = static_cast<double>(count) / kSampleRate;
     const double baseFreq = layer.freq * var.pitch;
     const bool sweeping = layer.freq > 0 && layer.freqEnd > 0;
-    const double sweepTime = layer.sweep > 0 ? layer.sweep : length;
+    const double sweepTime = layer.sweep > 0 ? layer.sweep : length;  // 0 below: no sweep
     const bool filterSweeps = layer.filter != Filter::None && layer.cutoffEnd > 0;
 
     Rng noise{noiseSeed};
@@ -119,36 +150,12 @@ void RenderLayer(const Layer& layer, const Variation& var, uint64_t noiseSeed, s
 
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        double freq = baseFreq;
-        if (sweeping) freq *= std::pow(static_cast<double>(layer.freqEnd) / layer.freq, std::min(t / sweepTime, 1.0));
-        if (layer.vibratoDepth > 0) freq *= 1.0 + layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * t);
-        freq = std::clamp(freq, 0.0, kMaxFreq);
+        const double freq = FrequencyAt(layer, baseFreq, sweeping ? sweepTime : 0.0, t);
         const double dt = freq / kSampleRate;
 
-        double s = 0.0;
-        switch (layer.wave) {
-            case Wave::Sine:
-                s = std::sin(kTwoPi * phase);
-                break;
-            case Wave::Triangle: {
-                double p = phase + 0.25;  // starts at zero like the sine
-                p -= std::floor(p);
-                s = 1.0 - 4.0 * std::abs(p - 0.5);
-                break;
-            }
-            case Wave::Square: {
-                double half = phase + 0.5;
-                half -= std::floor(half);
-                s = (phase < 0.5 ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(half, dt);
-                break;
-            }
-            case Wave::Saw:
-                s = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
-                break;
-            case Wave::Noise:
-                s = freq > 0 ? held : noise.Signed();
-                break;
-        }
+        // Pitched noise holds each value for a period; unpitched noise is new every sample.
+        const double noiseValue = layer.wave != Wave::Noise ? 0.0 : freq > 0 ? held : noise.Signed();
+        double s = WaveSample(layer.wave, phase, dt, noiseValue);
         phase += dt;
         if (phase >= 1.0) {
             phase -= std::floor(phase);

@@ -35,10 +35,8 @@ constexpr std::array<glm::vec3, 10> kPrizeSetColours{{
     {0.55f, 0.36f, 0.18f},  // pirate
 }};
 
-}  // namespace
-
-MaterialTable TableMaterials() {
-    MaterialTable table;
+// The cabinet: felt bed, brass, glass, wood, the plate and the tap veil.
+void AddCabinet(MaterialTable& table) {
     MaterialLook bed;
     // Deep green baize under a glossy lacquer, as on a real pusher's playfield.
     bed.color = {1.0f, 1.0f, 1.0f};  // the felt picture carries the colour
@@ -84,7 +82,10 @@ MaterialTable TableMaterials() {
     tapzone.roughness = 0.4f;
     tapzone.castShadows = false;
     table.Add("tapzone", tapzone);
+}
 
+// What lights up: the board lamps, the marquee and the intro's flashes.
+void AddLights(MaterialTable& table) {
     MaterialLook lampOff;
     // A board lamp unlit: amber glass over a dark socket, still catching the lights.
     lampOff.color = {0.55f, 0.32f, 0.10f};
@@ -128,7 +129,9 @@ MaterialTable TableMaterials() {
         flash.emissive = 0.75f;
         table.Add(name, flash);
     }
+}
 
+void AddCoinsAndPrizes(MaterialTable& table) {
     for (const char* name :
          {"coin_normal", "coin_bonus", "coin_wall", "coin_shower", "coin_gift", "coin_xp15", "coin_xp30", "coin_xp50"})
         table.Add(name, Coin(name, false));
@@ -149,6 +152,15 @@ MaterialTable TableMaterials() {
             m.bump = 0.6f;
             table.Add(name, m);
         }
+}
+
+}  // namespace
+
+MaterialTable TableMaterials() {
+    MaterialTable table;
+    AddCabinet(table);
+    AddLights(table);
+    AddCoinsAndPrizes(table);
     return table;
 }
 

@@ -68,25 +68,39 @@ std::string_view Trim(std::string_view t) {
 
 std::string FormatExitTime(const LocalDateTime& when) { return when.ToIso(); }
 
-std::optional<LocalDateTime> ParseExitTime(std::string_view text) {
-    Cursor c(Trim(text));
+namespace {
 
-    // Date: three numbers with one separator kind.
-    int aDigits = 0, cDigits = 0;
-    auto a = c.Number(4, &aDigits);
-    char sep = c.Peek();
-    if (!a || (sep != '-' && sep != '/' && sep != '.')) return std::nullopt;
-    c.Take(sep);
+// The date's three numbers as written, before their order is known.
+struct DateText {
+    int a = 0, b = 0, third = 0;
+    int aDigits = 0, thirdDigits = 0;
+    char sep = '\0';
+};
+
+struct TimeText {
+    int hour = 0, minute = 0, second = 0;
+    std::optional<int> designator;  // 0 for AM, 12 for PM
+};
+
+// Three numbers with one separator kind.
+std::optional<DateText> ReadDate(Cursor& c) {
+    DateText d;
+    auto a = c.Number(4, &d.aDigits);
+    d.sep = c.Peek();
+    if (!a || (d.sep != '-' && d.sep != '/' && d.sep != '.')) return std::nullopt;
+    c.Take(d.sep);
     auto b = c.Number(2);
-    if (!b || !c.Take(sep)) return std::nullopt;
-    auto third = c.Number(4, &cDigits);
+    if (!b || !c.Take(d.sep)) return std::nullopt;
+    auto third = c.Number(4, &d.thirdDigits);
     if (!third) return std::nullopt;
+    d.a = *a, d.b = *b, d.third = *third;
+    return d;
+}
 
-    // Between date and time: a "T" (ISO only) or blanks.
-    bool iso = aDigits == 4 && sep == '-';
-    if (!(iso && c.Take('T')) && c.SkipBlanks() == 0) return std::nullopt;
-
-    // Time: H:mm:ss (a point between the parts in some cultures), an optional fraction (ISO).
+// H:mm:ss (a point between the parts in some cultures), an optional fraction (ISO), an optional
+// AM/PM, then the end of the text.
+std::optional<TimeText> ReadTime(Cursor& c, bool iso) {
+    TimeText t;
     auto h = c.Number(2);
     char tsep = c.Peek();
     if (!h || (tsep != ':' && tsep != '.')) return std::nullopt;
@@ -97,38 +111,55 @@ std::optional<LocalDateTime> ParseExitTime(std::string_view text) {
     auto se = c.Number(2, &secondDigits);
     if (!se || secondDigits != 2) return std::nullopt;
     if (iso && c.Take('.') && !c.Number(9)) return std::nullopt;
-    std::optional<int> designator;
     if (c.SkipBlanks() > 0 && !c.AtEnd()) {
-        designator = c.Designator();
-        if (!designator) return std::nullopt;
+        t.designator = c.Designator();
+        if (!t.designator) return std::nullopt;
         c.SkipBlanks();
     }
     if (!c.AtEnd()) return std::nullopt;
+    t.hour = *h, t.minute = *mi, t.second = *se;
+    return t;
+}
 
-    LocalDateTime t;
-    if (aDigits == 4) {
-        t.year = *a, t.month = *b, t.day = *third;
+bool PlaceDate(const DateText& d, bool hasDesignator, LocalDateTime& t) {
+    if (d.aDigits == 4) {
+        t.year = d.a, t.month = d.b, t.day = d.third;
     } else {
-        if (cDigits != 4) return std::nullopt;
-        t.year = *third;
+        if (d.thirdDigits != 4) return false;
+        t.year = d.third;
         // "/" with AM/PM is month first (en-US); every other form is day first. When the preferred
         // order gives no date and the other one does, the other one is meant.
-        bool monthFirst = sep == '/' && designator.has_value();
-        int first = *a, second = *b;
-        if (!ValidDate(t.year, monthFirst ? first : second, monthFirst ? second : first) && sep == '/')
+        bool monthFirst = d.sep == '/' && hasDesignator;
+        if (!ValidDate(t.year, monthFirst ? d.a : d.b, monthFirst ? d.b : d.a) && d.sep == '/')
             monthFirst = !monthFirst;
-        t.month = monthFirst ? first : second;
-        t.day = monthFirst ? second : first;
+        t.month = monthFirst ? d.a : d.b;
+        t.day = monthFirst ? d.b : d.a;
     }
-    if (!ValidDate(t.year, t.month, t.day)) return std::nullopt;
-    if (designator) {
-        if (*h < 1 || *h > 12) return std::nullopt;
-        t.hour = *h % 12 + *designator;
+    return ValidDate(t.year, t.month, t.day);
+}
+
+}  // namespace
+
+std::optional<LocalDateTime> ParseExitTime(std::string_view text) {
+    Cursor c(Trim(text));
+    std::optional<DateText> date = ReadDate(c);
+    if (!date) return std::nullopt;
+    // Between date and time: a "T" (ISO only) or blanks.
+    const bool iso = date->aDigits == 4 && date->sep == '-';
+    if (!(iso && c.Take('T')) && c.SkipBlanks() == 0) return std::nullopt;
+    std::optional<TimeText> time = ReadTime(c, iso);
+    if (!time) return std::nullopt;
+
+    LocalDateTime t;
+    if (!PlaceDate(*date, time->designator.has_value(), t)) return std::nullopt;
+    if (time->designator) {
+        if (time->hour < 1 || time->hour > 12) return std::nullopt;
+        t.hour = time->hour % 12 + *time->designator;
     } else {
-        t.hour = *h;
+        t.hour = time->hour;
     }
-    t.minute = *mi;
-    t.second = *se;
+    t.minute = time->minute;
+    t.second = time->second;
     if (t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
     return t;
 }

@@ -39,45 +39,39 @@ void RegisterScenes(App& app) {
     app.RegisterScene(kMainScene, BuildMainGameScene);
 }
 
-void DescribeState(App& app, nlohmann::json& dump) {
-    GameManager* gm = GameManager::instance;
-    ScoreManager* score = ScoreManager::instance;
-    dump["mode"] = std::string(GameModeName(gm ? gm->gameMode : GameMode::Playing));
-    int purse = 0, level = 0;
-    if (score && score->CoinsCount) TryParseInt(score->CoinsCount->text, purse);
-    if (score && score->Level) TryParseInt(score->Level->text, level);
-    dump["purse"] = purse;
-    dump["level"] = level;
-    dump["score"] = score && score->Score ? score->Score->text : std::string();
-    dump["timer_label"] = gm && gm->TimerLabel ? gm->TimerLabel->text : std::string();
+namespace {
 
+nlohmann::json DescribeCoins(const GameManager* gm) {
     nlohmann::json coins = nlohmann::json::array();
-    if (gm) {
-        for (CoinBase* c : gm->Coins()) {
-            glm::vec3 p = c->transform().Position();
-            glm::quat q = c->transform().Rotation();
-            nlohmann::json coin = {{"kind", std::string(CoinTypeName(c->cointType))}};
-            if (c->cointType == CoinType::CoinPrize)
-                coin["prize"] = {static_cast<int>(c->prizeType), static_cast<int>(c->prizeSubType)};
-            coin["position"] = {Number(p.x), Number(p.y), Number(p.z)};
-            coin["rotation"] = {Number(q.x), Number(q.y), Number(q.z), Number(q.w)};
-            // Not in the runner's fixed keys: lets checks see whether the heap is at rest.
-            if (auto* body = c->gameObject().GetComponent<Rigidbody>())
-                coin["speed"] = Number(glm::length(body->Velocity()));
-            coins.push_back(std::move(coin));
-        }
+    if (!gm) return coins;
+    for (CoinBase* c : gm->Coins()) {
+        glm::vec3 p = c->transform().Position();
+        glm::quat q = c->transform().Rotation();
+        nlohmann::json coin = {{"kind", std::string(CoinTypeName(c->cointType))}};
+        if (c->cointType == CoinType::CoinPrize)
+            coin["prize"] = {static_cast<int>(c->prizeType), static_cast<int>(c->prizeSubType)};
+        coin["position"] = {Number(p.x), Number(p.y), Number(p.z)};
+        coin["rotation"] = {Number(q.x), Number(q.y), Number(q.z), Number(q.w)};
+        // Not in the runner's fixed keys: lets checks see whether the heap is at rest.
+        if (auto* body = c->gameObject().GetComponent<Rigidbody>())
+            coin["speed"] = Number(glm::length(body->Velocity()));
+        coins.push_back(std::move(coin));
     }
-    dump["coins"] = std::move(coins);
+    return coins;
+}
 
+nlohmann::json DescribePrizes() {
     nlohmann::json prizes = nlohmann::json::array();
     const PrizeRootTypeList& list = PrizeManager::GetPrizeCollection();
     for (size_t set = 0; set < 10; ++set) {
         const auto& s = list.SubTypeList[set];
         prizes.push_back({s.SubType1List, s.SubType2List, s.SubType3List, s.SubType4List});
     }
-    dump["prizes"] = std::move(prizes);
+    return prizes;
+}
 
-    // Panels and pop-ups: the objects on a canvas that stand for a screen of their own.
+// Panels and pop-ups: the objects on a canvas that stand for a screen of their own.
+nlohmann::json DescribeShownScreens(App& app) {
     nlohmann::json shown = nlohmann::json::array();
     std::set<std::string> seen;
     for (GameObject* o : app.scene().Objects()) {
@@ -93,7 +87,25 @@ void DescribeState(App& app, nlohmann::json& dump) {
         bool topLevel = o->Parent() == root;
         if ((topLevel || IsPanelName(o->name)) && seen.insert(o->name).second) shown.push_back(o->name);
     }
-    dump["shown"] = std::move(shown);
+    return shown;
+}
+
+}  // namespace
+
+void DescribeState(App& app, nlohmann::json& dump) {
+    GameManager* gm = GameManager::instance;
+    ScoreManager* score = ScoreManager::instance;
+    dump["mode"] = std::string(GameModeName(gm ? gm->gameMode : GameMode::Playing));
+    int purse = 0, level = 0;
+    if (score && score->CoinsCount) TryParseInt(score->CoinsCount->text, purse);
+    if (score && score->Level) TryParseInt(score->Level->text, level);
+    dump["purse"] = purse;
+    dump["level"] = level;
+    dump["score"] = score && score->Score ? score->Score->text : std::string();
+    dump["timer_label"] = gm && gm->TimerLabel ? gm->TimerLabel->text : std::string();
+    dump["coins"] = DescribeCoins(gm);
+    dump["prizes"] = DescribePrizes();
+    dump["shown"] = DescribeShownScreens(app);
 
     TableCounts counts = gm ? gm->counts : TableCounts{};
     dump["counts"] = {{"dropped", counts.dropped},
