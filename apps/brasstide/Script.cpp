@@ -51,7 +51,8 @@ using ArgsReader = std::optional<CommandBody> (*)(const Args& args, std::string&
 
 std::optional<CommandBody> ReadTap(const Args& args, std::string& why) {
     double x, y;
-    if (ParseNumber(args[0], x) && ParseNumber(args[1], y)) return TapCommand{static_cast<float>(x), static_cast<float>(y)};
+    if (ParseNumber(args[0], x) && ParseNumber(args[1], y))
+        return TapCommand{static_cast<float>(x), static_cast<float>(y)};
     why = "bad tap position " + Quoted(args[0]) + " " + Quoted(args[1]);
     return std::nullopt;
 }
@@ -109,8 +110,8 @@ struct CommandSyntax {
 };
 
 constexpr CommandSyntax kCommands[] = {
-    {"tap", 2, ReadTap},   {"press", 1, ReadPress}, {"key", 1, ReadKey}, {"background", 1, ReadBackground},
-    {"clock", 1, ReadClock}, {"dump", 1, ReadDump}, {"quit", 0, ReadQuit}, {"ad", 2, ReadAd},
+    {"tap", 2, ReadTap},     {"press", 1, ReadPress}, {"key", 1, ReadKey},   {"background", 1, ReadBackground},
+    {"clock", 1, ReadClock}, {"dump", 1, ReadDump},   {"quit", 0, ReadQuit}, {"ad", 2, ReadAd},
     {"store", 2, ReadStore},
 };
 
