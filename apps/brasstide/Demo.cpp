@@ -17,6 +17,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/window/DesktopWindow.h"
+#include "engine/platform/window/StartupTimes.h"
 
 namespace bt::runner {
 
@@ -28,9 +29,13 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
         out << "No display found: running the headless demo instead of a window.\n";
         return RunDemo(options, out, err);
     }
+    StartupTimes startup;
     Log windowLog;
     WindowOptions wo;
     wo.fullscreen = options.fullscreen;
+    wo.quality = options.quality;
+    wo.startup = &startup;
+    wo.cacheFolder = AppOptionsFor(options).dataDir / "cache";
     if (options.sizeGiven) wo.size = {options.width, options.height};
     std::string error;
     auto window = DesktopWindow::Open(wo, windowLog, &error);
@@ -88,7 +93,6 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
         }
         platformTo.recorder = recorder.get();
     }
-    app.SetAudio(MixerAudio::Create(platformLog));
     if (recorder) recorder->Add(StartStep{});
     std::unique_ptr<SeriesWriter> series = run.series.empty() ? nullptr : std::make_unique<SeriesWriter>(app);
     StartGame(app, run);
@@ -100,6 +104,10 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     DesktopWindow::RunOptions ro;
     ro.fullscreen = run.fullscreen;
     ro.log = &platformLog;
+    ro.startup = &startup;
+    // Opening the sound device can take a tenth of a second (longer without one): after the
+    // first frame, so the window shows the game at once. Nothing sounds before it.
+    ro.afterFirstFrame = [&] { app.SetAudio(MixerAudio::Create(platformLog)); };
     if (!run.screenshot.empty()) {
         // A screenshot shows the moment --seconds of game time in, reached in fixed frames as a
         // headless run does: the same picture on any machine, however slow its drawing.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/render/Quality.h"
 
 namespace bt::runner {
 
@@ -34,6 +35,7 @@ struct RunOptions {
     std::string recordFile;  // where; empty: a new file in the data folder's "replays" folder
     std::string replay;      // --replay: the recording to play back
     std::string series;      // --series: one JSON line of economy figures per game second
+    std::optional<QualityChoice> quality;  // window drawing; none: the stored setting, else auto
 };
 
 struct ParseOutcome {

@@ -94,3 +94,70 @@ TEST(ReplayOption, RefusesWhatTheRecordingHolds) {
 
 }  // namespace
 }  // namespace bt::runner
+
+namespace bt::runner {
+namespace {
+
+struct BadNumber {
+    std::vector<const char*> args;
+    const char* message;
+};
+
+class NumericOptions : public ::testing::TestWithParam<BadNumber> {};
+
+// Each refusal says what the option takes and what it got, in one line, with exit status 2.
+TEST_P(NumericOptions, ARefusalSaysWhatIsAccepted) {
+    std::vector<const char*> args = GetParam().args;
+    args.insert(args.begin(), {"brasstide", "--headless"});
+    const ParseOutcome out = ParseCommandLine(static_cast<int>(args.size()), args.data());
+    EXPECT_EQ(out.kind, ParseOutcome::Kind::Exit);
+    EXPECT_EQ(out.exitCode, 2);
+    EXPECT_EQ(out.output, std::string("brasstide: ") + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NumericOptions,
+    ::testing::Values(
+        BadNumber{{"--seconds", "0"}, "--seconds: must be a number of seconds greater than 0, got 0"},
+        BadNumber{{"--seconds", "-2"}, "--seconds: must be a number of seconds greater than 0, got -2"},
+        BadNumber{{"--seconds", "abc"}, "--seconds: must be a number of seconds greater than 0, got abc"},
+        BadNumber{{"--seconds", "inf"}, "--seconds: must be a number of seconds greater than 0, got inf"},
+        BadNumber{{"--seconds", "nan"}, "--seconds: must be a number of seconds greater than 0, got nan"},
+        BadNumber{{"--seconds", "1e400"}, "--seconds: must be a number of seconds greater than 0, got 1e400"},
+        BadNumber{{"--seconds", "5s"}, "--seconds: must be a number of seconds greater than 0, got 5s"},
+        BadNumber{{"--seconds", ""}, "--seconds: must be a number of seconds greater than 0, got "},
+        BadNumber{{"--fps", "0"}, "--fps: must be a number of frames a second from 1 to 1000, got 0"},
+        BadNumber{{"--fps", "5000"}, "--fps: must be a number of frames a second from 1 to 1000, got 5000"},
+        BadNumber{{"--autoplay", "-1"}, "--autoplay: must be a number of taps a second, 0 or more, got -1"},
+        BadNumber{{"--autoplay", "lots"}, "--autoplay: must be a number of taps a second, 0 or more, got lots"},
+        BadNumber{{"--seed", "-3"}, "--seed: must be a whole number 0 or more, got -3"},
+        BadNumber{{"--seed", "1.5"}, "--seed: must be a whole number 0 or more, got 1.5"},
+        BadNumber{{"--size", "10x10"}, "--size: must be WIDTHxHEIGHT in pixels, 64 to 16384 each, got 10x10"},
+        BadNumber{{"--quality", "ultra"}, "--quality: must be auto, low or high, got ultra"}),
+    [](const ::testing::TestParamInfo<BadNumber>& i) {
+        std::string name;
+        for (const char* a : i.param.args) name += std::string(a) + " ";
+        return test::CaseName(name + (i.param.args.back()[0] ? "" : "empty"));
+    });
+
+TEST(NumericOptions, GoodValuesAreTaken) {
+    auto out = Parse({"--headless", "--seconds", "0.25", "--fps", "30", "--autoplay", "0", "--quality", "LOW"});
+    ASSERT_EQ(out.kind, ParseOutcome::Kind::Run) << out.output;
+    EXPECT_EQ(out.options.seconds, 0.25);
+    EXPECT_TRUE(out.options.secondsGiven);
+    EXPECT_EQ(out.options.fps, 30);
+    EXPECT_EQ(out.options.autoplay, 0);
+    EXPECT_EQ(out.options.quality, QualityChoice::Low);
+    const auto plain = Parse({"--headless"});
+    EXPECT_EQ(plain.options.seconds, 60);
+    EXPECT_FALSE(plain.options.secondsGiven);
+    EXPECT_EQ(plain.options.quality, std::nullopt);
+}
+
+TEST(NumericOptions, HelpNamesTheQualityLevels) {
+    const auto out = Parse({"--help"});
+    EXPECT_NE(out.output.find("--quality auto|low|high"), std::string::npos) << out.output;
+}
+
+}  // namespace
+}  // namespace bt::runner

@@ -15,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/window/StartupTimes.h"
 #include "engine/render/Renderer.h"
 #include "game/content/TableMaterials.h"
 #include "gui/support/GuiFixture.h"
@@ -260,6 +261,65 @@ TEST_F(DesktopWindowTest, TheOverlayShowsTheAppsOwnLineFromTheFramesStatistics) 
     window().SetOverlay(false);
     ASSERT_GE(lines.size(), 3u) << "a line every frame drawn";
     EXPECT_EQ(lines.back(), coins);
+}
+
+TEST_F(DesktopWindowTest, TheLogTellsStartUpAndFramesAndTheSlowSetUpWaitsForTheFirstFrame) {
+    StartupTimes startup;
+    startup.Mark("window");
+    int framesAtSetUp = -1;
+    seen.quitAtFrame = 6;
+    DesktopWindow::RunOptions run;
+    run.seconds = 20;
+    run.startup = &startup;
+    run.afterFirstFrame = [&] {
+        EXPECT_EQ(framesAtSetUp, -1) << "once";
+        framesAtSetUp = seen.frames;
+    };
+    window().Run(*app, run);
+    EXPECT_EQ(framesAtSetUp, 1) << "right after the first frame is on screen";
+    EXPECT_TRUE(startup.Finished());
+    std::vector<std::string> lines;
+    for (const LogEntry& e : app->log.Entries())
+        if (e.text.rfind("start-up: ", 0) == 0 || e.text.rfind("window: ", 0) == 0) lines.push_back(e.text);
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "window: drawing quality high (command line)");
+    EXPECT_EQ(lines[1], startup.Summary());
+    EXPECT_NE(lines[1].find("(window "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(", first frame "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2].rfind("window: 6 frames in ", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find("a second), median "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(" ms, 99th percentile "), std::string::npos) << lines[2];
+}
+
+TEST_F(DesktopWindowTest, F4CyclesTheQualityChoiceAndStoresIt) {
+    // From the command line's high: auto, low, high again.
+    const struct {
+        int presses;
+        const char* stored;
+    } cases[] = {{1, "auto"}, {2, "low"}, {3, "high"}};
+    for (const auto& c : cases) {
+        if (&c != cases) {
+            app.reset();
+            seen.frames = 0;
+            SetUp();
+        }
+        seen.pushAtFrame2.assign(static_cast<size_t>(c.presses), Key(SDLK_F4));
+        seen.quitAtFrame = 4;
+        DesktopWindow::RunOptions run;
+        run.seconds = 20;
+        window().Run(*app, run);
+        EXPECT_EQ(app->settings().GetString(kQualitySettingKey), c.stored) << c.presses;
+        const QualityDecision want = DecideQuality(std::nullopt, c.stored, window().RendererName());
+        EXPECT_EQ(window().Quality(), want.level) << c.presses;
+        EXPECT_TRUE(app->log.Contains(std::string("window: drawing quality ") + QualityLevelName(want.level) + " (" +
+                                      want.why + ")"))
+            << c.presses;
+        if (want.level == QualityLevel::Low) {
+            EXPECT_EQ(window().ScenePixels(), glm::ivec2(glm::round(glm::vec2(window().PixelSize()) *
+                                                                    SettingsFor(QualityLevel::Low).renderScale)));
+        }
+    }
+    window().SetQuality(QualityLevel::High);  // what the other tests draw at
 }
 
 TEST_F(DesktopWindowTest, QuitEndsAnOpenEndedRun) {

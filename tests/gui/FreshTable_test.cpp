@@ -54,6 +54,53 @@ TEST_P(FreshTableShot, FeltPlateAndCoinsWhereTheCameraSeesThem) {
     app.Shutdown();
 }
 
+// The cheap level keeps the look: the same felt, plate, coins and HUD where they were, and a
+// picture close to the high level's, for a quarter of the 3D pass's pixels.
+class LowQualityShot : public GuiTest {};
+
+TEST_F(LowQualityShot, TheFreshTableLooksAsAtTheHighLevel) {
+    window().Resize(kShotSize);
+    const glm::ivec2 size = window().PixelSize();
+    TempDir dir;
+    App::Options o = TestAppOptions(dir.path());
+    o.seed = 7;
+    o.screenWidth = size.x;
+    o.screenHeight = size.y;
+    App app(o);
+    game::RegisterScenes(app);
+    app.LoadSceneNow(game::kFirstScene);
+    for (uint64_t f = 1; f <= 12; ++f) app.FixedFrame(f, 60);
+    app.scene().FindObjectOfType<game::ButtonActionsScript>()->StartUIPanelButton();
+    for (uint64_t f = 13; f <= 15; ++f) app.FixedFrame(f, 60);
+
+    window().Render(app);
+    const gl::RgbaImage high = window().ReadPixels();
+    window().SetQuality(QualityLevel::Low);
+    window().Render(app);
+    const gl::RgbaImage low = window().ReadPixels();
+    const glm::ivec2 scene = window().ScenePixels();
+    window().SetQuality(QualityLevel::High);
+    Keep(low, "fresh_table_low");
+    EXPECT_LT(scene.x * scene.y, size.x * size.y / 2);
+
+    const Scene& s = app.scene();
+    EXPECT_TRUE(LooksFelt(PixelAt(low, s, {-7.3f, 0.0f, -4.0f}))) << Describe(PixelAt(low, s, {-7.3f, 0.0f, -4.0f}));
+    EXPECT_TRUE(LooksGrey(PixelAt(low, s, {0.0f, 1.5f, 5.6f}))) << Describe(PixelAt(low, s, {0.0f, 1.5f, 5.6f}));
+    for (float x : {-3.0f, -1.0f, 1.0f, 3.0f}) {
+        const auto coin = PixelAt(low, s, {x, 0.15f, -10.5f});
+        EXPECT_TRUE(LooksGold(coin)) << "x " << x << ": " << Describe(coin);
+    }
+    // Over the whole picture, a channel differs by a few levels on average: edges and fine
+    // detail, not colours or light.
+    ASSERT_EQ(low.pixels.size(), high.pixels.size());
+    double difference = 0;
+    for (size_t i = 0; i < low.pixels.size(); ++i)
+        if (i % 4 != 3) difference += std::abs(int(low.pixels[i]) - int(high.pixels[i]));
+    difference /= static_cast<double>(low.pixels.size()) * 0.75;
+    EXPECT_LT(difference, 10.0);
+    app.Shutdown();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, FreshTableShot, ::testing::Values(glm::ivec2{360, 640}, glm::ivec2{450, 800}),
                          [](const ::testing::TestParamInfo<glm::ivec2>& i) {
                              return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);

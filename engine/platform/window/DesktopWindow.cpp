@@ -13,19 +13,25 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <stb_image_write.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/window/FrameTimes.h"
+#include "engine/platform/window/StartupTimes.h"
+#include "engine/platform/window/WindowSettings.h"
+#include "engine/render/gl/CacheFolder.h"
 #include "engine/render/gl/FrameTarget.h"
 #include "engine/render/gl/PictureCache.h"
+#include "engine/render/gl/PngFile.h"
 #include "engine/render/gl/Renderer3D.h"
 #include "engine/render/gl/UiRenderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
 #include <sanitizer/lsan_interface.h>
 #define BT_DRIVER_ALLOCATIONS_ARE_NOT_OURS __lsan::ScopedDisabler driverAllocations
 #else
@@ -35,9 +41,10 @@
 namespace bt {
 namespace {
 
-constexpr glm::vec2 kReference{640.0f, 1136.0f};  // the portrait layout the game is authored for
-constexpr double kMaxFrameDt = 1.0 / 15.0;        // a longer stall is not replayed as game time
-constexpr float kDesktopShare = 0.9f;             // of the usable desktop height
+constexpr glm::vec2 kReference{640.0f, 1136.0f};         // the portrait layout the game is authored for
+constexpr double kMaxFrameDt = 1.0 / 15.0;               // a longer stall is not replayed as game time
+constexpr float kDesktopShare = 0.9f;                    // of the usable desktop height
+constexpr float kBrandColor[3] = {0.16f, 0.08f, 0.04f};  // dark wood: the first thing the window shows
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -51,8 +58,11 @@ struct DesktopWindow::Impl {
     Log* log = nullptr;
     WindowOptions options;
     bool picturesFromApp = true;
-    int contextSamples = 0;
     bool swapInterval = false;
+    std::string rendererName;
+    QualityDecision quality;
+    std::unique_ptr<WindowSettings> stored;  // the player's choices, while a run goes on
+    std::unique_ptr<gl::CacheFolder> cache;  // outlives the pictures and fonts that use it
     std::unique_ptr<gl::FrameTarget> frame;
     std::unique_ptr<gl::UiRenderer> ui;
     // Run-loop state.
@@ -75,10 +85,26 @@ struct DesktopWindow::Impl {
 
 namespace {
 
+// The GL driver keeps a few allocations until the process ends, and SDL unloads it before the
+// leak checker runs, which then cannot tell whose they were. Keeping the driver's libraries
+// loaded lets the checker name them (and tests/lsan.supp set them aside).
+void KeepDriverLoadedForTheLeakChecker() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos || name.find("libgallium") != std::string::npos)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 // The window's icon from the pictures ("app_icon"), when there is one.
-void SetIcon(SDL_Window* window, const std::filesystem::path& pictures) {
+void SetIcon(SDL_Window* window, gl::PictureCache& pictures) {
     std::string error;
-    std::optional<gl::RgbaImage> icon = gl::LoadPicture(pictures / "app_icon.svg", 128, &error);
+    std::optional<gl::RgbaImage> icon = pictures.Raster("app_icon", 128, &error);
     if (!icon) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels.data(), icon->width, icon->height, 32,
                                                               icon->width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -131,34 +157,28 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    std::string lastError;
-    for (int samples : {options.samples, 0}) {
-        if (samples < 0) continue;
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // depth lives in our own targets
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                         size.y, flags);
-        if (impl_->window) impl_->context = SDL_GL_CreateContext(impl_->window);
-        if (impl_->context) {
-            impl_->contextSamples = samples;
-            break;
-        }
-        lastError = SDL_GetError();
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Depth and multisampling live in our own targets: the window only ever gets the finished
+    // picture copied in, and a multisampled window would cost a resolve at every swap for nothing.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    impl_->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    if (impl_->window) impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->context) {
+        const std::string lastError = SDL_GetError();
         if (impl_->window) SDL_DestroyWindow(impl_->window);
         impl_->window = nullptr;
-        if (samples == 0) break;
-    }
-    if (!impl_->context) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("no OpenGL 3.3 core context: " + lastError);
     }
     impl_->MakeCurrent();
+    KeepDriverLoadedForTheLeakChecker();
     if (epoxy_gl_version() < 33)
         return fail("OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                     std::to_string(epoxy_gl_version() % 10));
@@ -167,22 +187,37 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
         impl_->swapInterval = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     else
         SDL_GL_SetSwapInterval(0);
+    if (options.startup) options.startup->Mark("window");
+    // Something on screen at once, before shaders, fonts and pictures: the cabinet's dark wood.
+    if (!options.hidden) {
+        glClearColor(kBrandColor[0], kBrandColor[1], kBrandColor[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(impl_->window);
+        if (options.startup) options.startup->Mark("branded frame");
+    }
+    impl_->rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 
     std::string e;
+    impl_->cache = std::make_unique<gl::CacheFolder>(options.cacheFolder, *impl_->log);
     pictures_ = std::make_unique<gl::PictureCache>(*impl_->log);
+    pictures_->SetCacheFolder(impl_->cache.get());
     if (!options.picturesFolder.empty()) {
         pictures_->SetFolder(options.picturesFolder);
         impl_->picturesFromApp = false;
-        SetIcon(impl_->window, options.picturesFolder);
+        SetIcon(impl_->window, *pictures_);
     }
     renderer_ = std::make_unique<gl::Renderer3D>(*impl_->log, *pictures_);
     impl_->frame = std::make_unique<gl::FrameTarget>();
     impl_->ui = std::make_unique<gl::UiRenderer>(*impl_->log, *pictures_);
-    if (!renderer_->Init(&e) || !impl_->frame->Init(options.samples, &e) || !impl_->ui->Init(true, &e))
-        return fail("renderer: " + e);
+    impl_->ui->SetCacheFolder(impl_->cache.get());
+    if (!renderer_->Init(&e) || !impl_->frame->Init(options.samples, &e)) return fail("renderer: " + e);
+    if (options.startup) options.startup->Mark("shaders");
+    if (!impl_->ui->Init(true, &e)) return fail("renderer: " + e);
+    if (options.startup) options.startup->Mark("fonts");
+    ChooseQuality(options.quality, {});
     impl_->log->Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" + driver + ", " +
-                     std::to_string(impl_->frame->Samples()) + "x multisampling)");
+                     impl_->rendererName + " (" + driver + ", " + std::to_string(impl_->frame->Samples()) +
+                     "x multisampling)");
     return true;
 }
 
@@ -196,6 +231,7 @@ DesktopWindow::~DesktopWindow() {
         impl_->frame.reset();
         renderer_.reset();
         pictures_.reset();
+        impl_->cache.reset();
         SDL_GL_MakeCurrent(impl_->window, nullptr);
         SDL_GL_DeleteContext(impl_->context);
     }
@@ -238,9 +274,45 @@ bool DesktopWindow::Fullscreen() const {
 
 int DesktopWindow::Samples() const { return impl_->frame->Samples(); }
 
+void DesktopWindow::SetQuality(QualityLevel level) {
+    impl_->quality.level = level;
+    QualitySettings q = SettingsFor(level);
+    if (level == QualityLevel::High) q.samples = impl_->options.samples;
+    ApplyQualitySettings(q);
+}
+
+void DesktopWindow::ApplyQualitySettings(const QualitySettings& q) {
+    impl_->MakeCurrent();
+    renderer_->ApplyQuality(q);
+    impl_->frame->Configure(q.samples, q.bloom, q.renderScale);
+}
+
+QualityLevel DesktopWindow::Quality() const { return impl_->quality.level; }
+
+glm::ivec2 DesktopWindow::ScenePixels() const { return impl_->frame->SceneSize(); }
+
+const std::string& DesktopWindow::RendererName() const { return impl_->rendererName; }
+
+void DesktopWindow::ChooseQuality(std::optional<QualityChoice> commandLine, std::string_view stored) {
+    const QualityDecision d = DecideQuality(commandLine, stored, impl_->rendererName);
+    SetQuality(d.level);
+    impl_->quality = d;
+}
+
+void DesktopWindow::CycleQuality() {
+    const QualityChoice next = impl_->quality.choice == QualityChoice::Auto  ? QualityChoice::Low
+                               : impl_->quality.choice == QualityChoice::Low ? QualityChoice::High
+                                                                             : QualityChoice::Auto;
+    if (impl_->stored) impl_->stored->Set(kQualitySettingKey, QualityChoiceName(next));
+    ChooseQuality(std::nullopt, QualityChoiceName(next));
+    impl_->log->Info(std::string("window: drawing quality ") + QualityLevelName(impl_->quality.level) + " (" +
+                     impl_->quality.why + ")");
+}
+
 void DesktopWindow::SetLog(Log& log) {
     impl_->log = &log;
     pictures_->SetLog(log);
+    impl_->cache->SetLog(log);
     renderer_->SetLog(log);
     impl_->ui->SetLog(log);
 }
@@ -249,7 +321,7 @@ void DesktopWindow::SetPicturesFolder(const std::filesystem::path& folder) {
     impl_->MakeCurrent();
     pictures_->SetFolder(folder);
     impl_->picturesFromApp = false;
-    SetIcon(impl_->window, folder);
+    SetIcon(impl_->window, *pictures_);
 }
 
 // ---- Events -------------------------------------------------------------------------------
@@ -337,6 +409,7 @@ void DesktopWindow::PumpEvents(App& app) {
                 if (e.key.keysym.sym == SDLK_F12) input.KeyDown(Key::F12);
                 if (e.key.keysym.sym == SDLK_F11) w.SetFullscreen(!w.Fullscreen());
                 if (e.key.keysym.sym == SDLK_F3) w.SetOverlay(!w.Overlay());
+                if (e.key.keysym.sym == SDLK_F4) w.CycleQuality();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -388,13 +461,18 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     impl.away = 0;
     if (impl.picturesFromApp) {
         pictures_->SetFolder(app.options().assetsDir / "pictures");
-        SetIcon(impl.window, pictures_->Folder());
+        SetIcon(impl.window, *pictures_);
     }
     if (options.fullscreen) SetFullscreen(true);
     impl.capture = !options.screenshot.empty();
     impl.focused = true;
     impl.minimized = false;
     SyncScreenSize(app);
+    impl.stored = std::make_unique<WindowSettings>(app.options().dataDir, *impl.log);
+    ChooseQuality(impl.options.quality, impl.stored->Get(kQualitySettingKey));
+    impl.log->Info(std::string("window: drawing quality ") + QualityLevelName(impl.quality.level) + " (" +
+                   impl.quality.why + ")");
+    if (options.startup) options.startup->Mark("game");
 
     SDL_DisplayMode mode{};
     const int display = std::max(SDL_GetWindowDisplayIndex(impl.window), 0);
@@ -411,12 +489,22 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     auto last = start;
     auto deadline = start;
     bool drewOnce = false;
+    FrameTimes frames;
+    // The first frame on screen ends the start-up; its line goes to the log at once.
+    auto shown = [&] {
+        if (std::exchange(drewOnce, true)) return;
+        if (options.startup && !options.startup->Finished()) {
+            options.startup->Finish("first frame");
+            impl.log->Info(options.startup->Summary());
+        }
+        if (options.afterFirstFrame) options.afterFirstFrame();
+    };
     if (options.steps) {
         options.steps();
         Render(app);
         Present();
         SDL_GL_SwapWindow(impl.window);
-        drewOnce = true;
+        shown();
     }
     for (; !options.steps;) {
         PumpEvents(app);
@@ -432,7 +520,7 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
                 Render(app);
                 Present();
                 SDL_GL_SwapWindow(impl.window);
-                drewOnce = true;
+                shown();
             }
             SDL_WaitEventTimeout(nullptr, 100);
         } else {
@@ -453,11 +541,12 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
             Render(app);
             Present();
             SDL_GL_SwapWindow(impl.window);
-            drewOnce = true;
+            shown();
             TakeScreenshots(app);
 
             const double took = Seconds(SteadyClock::now() - now);
             impl.frameMs = impl.frameMs * 0.9 + took * 1000.0 * 0.1;
+            frames.Add(took * 1000.0);
             if (!limiter) {
                 fastFrames = took < period * 0.5 ? fastFrames + 1 : 0;
                 limiter = fastFrames > 30;
@@ -473,6 +562,7 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
         if (options.seconds > 0 && Seconds(SteadyClock::now() - start) >= options.seconds && drewOnce) break;
     }
 
+    if (frames.Count() > 0) impl.log->Info("window: " + frames.Summary(Seconds(SteadyClock::now() - start)));
     int code = 0;
     EndAbsence(app);
     if (impl.capture) {
@@ -491,6 +581,7 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     if (impl.screenSaverOff) SDL_EnableScreenSaver();
     impl.screenSaverOff = false;
     impl.run = nullptr;
+    impl.stored.reset();
     SetLog(ownLog);
     return code;
 }
@@ -542,7 +633,7 @@ RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDrawItem
         return {};
     }
     impl.frame->BeginScene();
-    RenderStats stats = renderer_->Draw(scene, size);
+    RenderStats stats = renderer_->Draw(scene, impl.frame->SceneSize());
     impl.frame->Finish();
     impl.ui->BeginFrame(size, static_cast<float>(impl.lastDt));
     impl.ui->Draw(ui);
@@ -569,6 +660,8 @@ void DesktopWindow::DrawOverlay(const RenderStats& stats, App* app) {
     }
     if (app && app->overlayLine) ImGui::TextUnformatted(app->overlayLine(stats).c_str());
     ImGui::Text("draw calls %d, sparkles %d", stats.drawCalls, stats.particles);
+    const glm::ivec2 scene = impl_->frame->SceneSize();
+    ImGui::Text("quality %s, 3D %dx%d (F4 changes)", QualityLevelName(impl_->quality.level), scene.x, scene.y);
     ImGui::End();
     ImGui::PopFont();
 }
@@ -592,11 +685,8 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& path, std::strin
         if (error) *error = "nothing drawn yet";
         return false;
     }
-    std::string png;
-    auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-    };
-    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+    const std::string png = gl::EncodePng(image);
+    if (png.empty()) {
         if (error) *error = "PNG encoding failed";
         return false;
     }

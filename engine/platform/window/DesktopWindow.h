@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "engine/gui/UiDrawItem.h"
 #include "engine/render/Materials.h"
+#include "engine/render/Quality.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/gl/RgbaImage.h"
 
@@ -22,6 +24,7 @@ namespace bt {
 class App;
 class Log;
 class Scene;
+class StartupTimes;
 namespace gl {
 class PictureCache;
 class Renderer3D;
@@ -33,8 +36,15 @@ struct WindowOptions {
     bool fullscreen = false;  // desktop-sized, toggled by F11 at any time
     bool hidden = false;      // never shown: offscreen drawing for tests and benchmarks
     bool vsync = true;
-    int samples = 4;                       // multisampling; fewer (or none) when the driver refuses
+    int samples = 4;                       // multisampling at high quality; fewer when the driver refuses
     std::filesystem::path picturesFolder;  // empty: the App's assets folder + "pictures" at Run
+    // Where rasterised pictures and the baked fonts are kept between runs (the data folder's
+    // "cache"); empty: made anew at every start.
+    std::filesystem::path cacheFolder;
+    // The command line's choice of drawing quality; without one the stored choice (window.json) decides
+    // at Run (before it, auto: a software renderer draws low).
+    std::optional<QualityChoice> quality;
+    StartupTimes* startup = nullptr;  // marks its phases while opening, when given
 };
 
 class DesktopWindow {
@@ -58,6 +68,11 @@ public:
         // After BeginShutdown, before Shutdown: the final state can still be read.
         std::function<void()> ended;
         Log* log = nullptr;  // where the window's own lines go during the run; null: the app's log
+        // Marked when the first frame is on screen, and written to the app's log then.
+        StartupTimes* startup = nullptr;
+        // Called once the first frame is on screen: slow set-up that need not hold it up (the
+        // sound device).
+        std::function<void()> afterFirstFrame;
     };
 
     // Null with *error when there is no display or no usable OpenGL 3.3.
@@ -92,6 +107,12 @@ public:
     void SetOverlay(bool on) { overlay_ = on; }  // F3
     bool Overlay() const { return overlay_; }
     int Samples() const;
+    // Draws at this level from the next frame on (F4 cycles the player's choice at Run).
+    void SetQuality(QualityLevel level);
+    void ApplyQualitySettings(const QualitySettings& settings);  // one knob at a time (benchmarks)
+    QualityLevel Quality() const;
+    glm::ivec2 ScenePixels() const;           // what the 3D pass draws, before the upscale
+    const std::string& RendererName() const;  // GL_RENDERER
     void SetLog(Log& log);
     void SetPicturesFolder(const std::filesystem::path& folder);
     gl::Renderer3D& renderer() { return *renderer_; }
@@ -108,6 +129,8 @@ private:
     void UpdatePause(App& app);
     void EndAbsence(App& app);
     void SyncScreenSize(App& app);
+    void ChooseQuality(std::optional<QualityChoice> commandLine, std::string_view stored);
+    void CycleQuality();  // F4: auto, low, high, and stored
     glm::vec2 PointToScreen(float x, float y) const;
 
     struct Impl;

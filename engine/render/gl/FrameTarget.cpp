@@ -17,31 +17,54 @@ bool FrameTarget::Init(int samples, std::string* error) {
     std::string e;
     if (!bright_.Build(shaders::kFullScreenVertex, shaders::kBrightFragment, &e) ||
         !blur_.Build(shaders::kFullScreenVertex, shaders::kBlurFragment, &e) ||
-        !post_.Build(shaders::kFullScreenVertex, shaders::kPostFragment, &e) ||
         !copy_.Build(shaders::kFullScreenVertex, shaders::kCopyFragment, &e)) {
         if (error) *error = "post shaders: " + e;
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(samples, 0, maxSamples);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    Configure(samples, bloom_, renderScale_);
+    return BuildPost(error);
+}
+
+// The tone-mapping pass with or without its bloom input: without, it reads one texture a pixel.
+bool FrameTarget::BuildPost(std::string* error) {
+    if (post_.id() && postHasBloom_ == bloom_) return true;
+    const std::string fragment =
+        shaders::WithDefines(shaders::kPostFragment, bloom_ ? "#define BLOOM 1\n" : "#define BLOOM 0\n");
+    std::string e;
+    if (!post_.Build(shaders::kFullScreenVertex, fragment.c_str(), &e)) {
+        if (error) *error = "post shaders: " + e;
+        return false;
+    }
+    postHasBloom_ = bloom_;
     return true;
 }
 
+void FrameTarget::Configure(int samples, bool bloom, float renderScale) {
+    renderScale = std::clamp(renderScale, 0.25f, 1.0f);
+    if (samples == askedSamples_ && bloom == bloom_ && renderScale == renderScale_ && post_.id()) return;
+    askedSamples_ = samples;
+    samples_ = std::clamp(samples, 0, maxSamples_);
+    bloom_ = bloom;
+    renderScale_ = renderScale;
+    dirty_ = true;
+}
+
 void FrameTarget::Release() {
-    GLuint fbos[] = {msFbo_, hdrFbo_, bloomFbo_[0], bloomFbo_[1], finalFbo_};
+    GLuint fbos[] = {msFbo_, hdrFbo_, bloomFbo_[0], bloomFbo_[1], toneFbo_, finalFbo_};
     for (GLuint f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
-    GLuint rbos[] = {msColor_, msDepth_};
+    GLuint rbos[] = {msColor_, msDepth_, hdrDepth_};
     for (GLuint r : rbos)
         if (r) glDeleteRenderbuffers(1, &r);
-    GLuint textures[] = {hdrTexture_, bloomTexture_[0], bloomTexture_[1], finalTexture_};
+    GLuint textures[] = {hdrTexture_, bloomTexture_[0], bloomTexture_[1], toneTexture_, finalTexture_};
     for (GLuint t : textures)
         if (t) glDeleteTextures(1, &t);
-    msFbo_ = msColor_ = msDepth_ = hdrFbo_ = hdrTexture_ = finalFbo_ = finalTexture_ = 0;
+    msFbo_ = msColor_ = msDepth_ = hdrFbo_ = hdrTexture_ = hdrDepth_ = finalFbo_ = finalTexture_ = 0;
+    toneFbo_ = toneTexture_ = 0;
     bloomFbo_[0] = bloomFbo_[1] = bloomTexture_[0] = bloomTexture_[1] = 0;
-    size_ = {0, 0};
+    size_ = sceneSize_ = {0, 0};
 }
 
 GLuint FrameTarget::MakeColorTexture(glm::ivec2 size, GLint internal, GLenum format, GLenum type) const {
@@ -57,49 +80,68 @@ GLuint FrameTarget::MakeColorTexture(glm::ivec2 size, GLint internal, GLenum for
 }
 
 bool FrameTarget::Resize(glm::ivec2 size, std::string* error) {
-    if (size == size_) return true;
+    if (size == size_ && !dirty_) return true;
     Release();
+    dirty_ = false;
     if (size.x <= 0 || size.y <= 0) return true;
+    if (!BuildPost(error)) return false;
     auto complete = [&](const char* what) {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
         if (error) *error = std::string("framebuffer incomplete: ") + what;
         return false;
     };
-    for (;;) {
+    const glm::ivec2 scene = glm::max(glm::ivec2(glm::round(glm::vec2(size) * renderScale_)), glm::ivec2(1));
+    while (samples_ > 0) {
         glGenFramebuffers(1, &msFbo_);
         glGenRenderbuffers(1, &msColor_);
         glGenRenderbuffers(1, &msDepth_);
         glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA16F, size.x, size.y);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA16F, scene.x, scene.y);
         glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, scene.x, scene.y);
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
-        if (samples_ == 0) return complete("scene");
         // Multisampling refused at this size or format: carry on with plain edges.
         glDeleteFramebuffers(1, &msFbo_);
         GLuint rbos[] = {msColor_, msDepth_};
         glDeleteRenderbuffers(2, rbos);
+        msFbo_ = msColor_ = msDepth_ = 0;
         samples_ = 0;
     }
 
-    hdrTexture_ = MakeColorTexture(size, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
+    hdrTexture_ = MakeColorTexture(scene, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
     glGenFramebuffers(1, &hdrFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, hdrFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, hdrTexture_, 0);
-    if (!complete("resolve")) return false;
+    if (samples_ == 0) {
+        // Drawn into directly: no resolve to pay for.
+        glGenRenderbuffers(1, &hdrDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, hdrDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scene.x, scene.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, hdrDepth_);
+    }
+    if (!complete(samples_ > 0 ? "resolve" : "scene")) return false;
 
-    bloomSize_ = glm::max(size / 4, glm::ivec2(1));
-    for (int i = 0; i < 2; ++i) {
-        bloomTexture_[i] = MakeColorTexture(bloomSize_, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
-        glGenFramebuffers(1, &bloomFbo_[i]);
-        glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[i]);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloomTexture_[i], 0);
-        if (!complete("bloom")) return false;
+    if (bloom_) {
+        bloomSize_ = glm::max(scene / 4, glm::ivec2(1));
+        for (int i = 0; i < 2; ++i) {
+            bloomTexture_[i] = MakeColorTexture(bloomSize_, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
+            glGenFramebuffers(1, &bloomFbo_[i]);
+            glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[i]);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloomTexture_[i], 0);
+            if (!complete("bloom")) return false;
+        }
     }
 
+    if (scene != size) {
+        toneTexture_ = MakeColorTexture(scene, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+        glGenFramebuffers(1, &toneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, toneFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, toneTexture_, 0);
+        if (!complete("tone")) return false;
+    }
     finalTexture_ = MakeColorTexture(size, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
     glGenFramebuffers(1, &finalFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
@@ -107,13 +149,15 @@ bool FrameTarget::Resize(glm::ivec2 size, std::string* error) {
     if (!complete("final")) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
     size_ = size;
+    sceneSize_ = scene;
     return true;
 }
 
 void FrameTarget::BeginScene() {
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-    glViewport(0, 0, size_.x, size_.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msFbo_ : hdrFbo_);
+    glViewport(0, 0, sceneSize_.x, sceneSize_.y);
 }
 
 void FrameTarget::Finish() {
@@ -121,68 +165,80 @@ void FrameTarget::Finish() {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, hdrFbo_);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (samples_ > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, hdrFbo_);
+        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, sceneSize_.x, sceneSize_.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
 
     glBindVertexArray(emptyVao_);
     glActiveTexture(GL_TEXTURE0);
-    // Bloom: bright parts at a quarter size, blurred across then down.
-    glViewport(0, 0, bloomSize_.x, bloomSize_.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[0]);
-    bright_.Use();
-    glUniform1i(bright_.Uniform("uSource"), 0);
-    glUniform2f(bright_.Uniform("uTexel"), 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
-    glBindTexture(GL_TEXTURE_2D, hdrTexture_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    blur_.Use();
-    glUniform1i(blur_.Uniform("uSource"), 0);
-    // Two rounds, the second twice as wide: a round glow instead of the cross one round leaves.
-    for (int pass = 0; pass < 4; ++pass) {
-        const int from = pass % 2;
-        glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[1 - from]);
-        glBindTexture(GL_TEXTURE_2D, bloomTexture_[from]);
-        const float reach = pass < 2 ? 1.2f : 2.6f;
-        const glm::vec2 step = from == 0 ? glm::vec2(reach / static_cast<float>(bloomSize_.x), 0.0f)
-                                         : glm::vec2(0.0f, reach / static_cast<float>(bloomSize_.y));
-        glUniform2f(blur_.Uniform("uStep"), step.x, step.y);
+    if (bloom_) {
+        // Bloom: bright parts at a quarter size, blurred across then down.
+        glViewport(0, 0, bloomSize_.x, bloomSize_.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[0]);
+        bright_.Use();
+        glUniform1i(bright_.Uniform("uSource"), 0);
+        glUniform2f(bright_.Uniform("uTexel"), 1.0f / static_cast<float>(sceneSize_.x),
+                    1.0f / static_cast<float>(sceneSize_.y));
+        glBindTexture(GL_TEXTURE_2D, hdrTexture_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        blur_.Use();
+        glUniform1i(blur_.Uniform("uSource"), 0);
+        // Two rounds, the second twice as wide: a round glow instead of the cross one round leaves.
+        for (int pass = 0; pass < 4; ++pass) {
+            const int from = pass % 2;
+            glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[1 - from]);
+            glBindTexture(GL_TEXTURE_2D, bloomTexture_[from]);
+            const float reach = pass < 2 ? 1.2f : 2.6f;
+            const glm::vec2 step = from == 0 ? glm::vec2(reach / static_cast<float>(bloomSize_.x), 0.0f)
+                                             : glm::vec2(0.0f, reach / static_cast<float>(bloomSize_.y));
+            glUniform2f(blur_.Uniform("uStep"), step.x, step.y);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
     }
 
-    glViewport(0, 0, size_.x, size_.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+    // Tone mapping at the scene's size; a smaller scene is then upscaled into the finished picture
+    // by a plain bilinear copy, so the costly pass runs on its pixels only.
+    const bool upscale = toneFbo_ != 0;
+    glViewport(0, 0, upscale ? sceneSize_.x : size_.x, upscale ? sceneSize_.y : size_.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, upscale ? toneFbo_ : finalFbo_);
     post_.Use();
     glUniform1i(post_.Uniform("uScene"), 0);
     glUniform1i(post_.Uniform("uBloom"), 1);
     glUniform1f(post_.Uniform("uBloomStrength"), bloomStrength);
     glUniform1f(post_.Uniform("uExposure"), exposure);
     glBindTexture(GL_TEXTURE_2D, hdrTexture_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloomTexture_[0]);
+    if (bloom_) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, bloomTexture_[0]);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+    if (upscale) {
+        glViewport(0, 0, size_.x, size_.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+        copy_.Use();
+        glUniform1i(copy_.Uniform("uSource"), 0);
+        glBindTexture(GL_TEXTURE_2D, toneTexture_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
 }
 
 void FrameTarget::Present(glm::ivec2 windowPixels) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowPixels.x, windowPixels.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    // A textured triangle rather than a blit: the window's framebuffer may be multisampled.
-    copy_.Use();
-    glUniform1i(copy_.Uniform("uSource"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, finalTexture_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glUseProgram(0);
+    // The window is never multisampled, so the picture goes over as a blit (a copy, when the
+    // sizes match as they do but for a frame during a resize).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, windowPixels.x, windowPixels.y, GL_COLOR_BUFFER_BIT,
+                      size_ == windowPixels ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 RgbaImage FrameTarget::ReadPixels() const {

@@ -1,6 +1,7 @@
-// Where a frame is drawn before it reaches the window: a multisampled HDR target for the 3D
-// pass, a bloom chain, and the finished sRGB picture the UI is drawn over. Screenshots and
-// tests read that finished picture, so they never depend on the window being visible.
+// Where a frame is drawn before it reaches the window: an HDR target for the 3D pass (multisampled
+// or not, at the window's size or a share of it), a bloom chain, and the finished sRGB picture at
+// the window's size that the UI is drawn over. Screenshots and tests read that finished picture,
+// so they never depend on the window being visible.
 #pragma once
 
 #include <string>
@@ -22,12 +23,19 @@ public:
     ~FrameTarget();
 
     bool Init(int samples, std::string* error);
-    // Reallocates when the size changed. False (with *error) when the driver refuses.
+    // Multisampling (clamped to what the driver offers), bloom, and the share of each side of the
+    // finished picture the 3D pass draws (0.25..1, upscaled when tone-mapped). Takes effect at
+    // the next Resize.
+    void Configure(int samples, bool bloom, float renderScale);
+    // Reallocates when the size or the configuration changed. False (with *error) when the
+    // driver refuses.
     bool Resize(glm::ivec2 size, std::string* error);
     glm::ivec2 Size() const { return size_; }
+    glm::ivec2 SceneSize() const { return sceneSize_; }  // the 3D pass's pixels
     int Samples() const { return samples_; }
+    bool Bloom() const { return bloom_; }
 
-    void BeginScene();  // binds the HDR target
+    void BeginScene();  // binds the HDR target at the scene's size
     void Finish();      // resolves, adds bloom, tone-maps into the finished picture and binds it
     // Draws the finished picture into the window's framebuffer, scaled to `windowPixels`.
     void Present(glm::ivec2 windowPixels);
@@ -40,15 +48,24 @@ public:
 private:
     void Release();
     GLuint MakeColorTexture(glm::ivec2 size, GLint internal, GLenum format, GLenum type) const;
+    bool BuildPost(std::string* error);
 
     GlProgram bright_, blur_, post_, copy_;
     GLuint emptyVao_ = 0;
-    int samples_ = 0;
+    int maxSamples_ = 0;
+    int samples_ = 0;       // wanted, clamped; 0 after the driver refused them at a size
+    int askedSamples_ = 0;  // as configured
+    bool bloom_ = true;
+    bool postHasBloom_ = false;
+    float renderScale_ = 1.0f;
+    bool dirty_ = false;  // configured anew since the last allocation
     glm::ivec2 size_{0};
-    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
-    GLuint hdrFbo_ = 0, hdrTexture_ = 0;
+    glm::ivec2 sceneSize_{0};
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;       // multisampled only
+    GLuint hdrFbo_ = 0, hdrTexture_ = 0, hdrDepth_ = 0;  // the depth when drawn into directly
     GLuint bloomFbo_[2] = {0, 0}, bloomTexture_[2] = {0, 0};
     glm::ivec2 bloomSize_{0};
+    GLuint toneFbo_ = 0, toneTexture_ = 0;  // a smaller scene tone-mapped at its own size
     GLuint finalFbo_ = 0, finalTexture_ = 0;
 };
 

@@ -25,6 +25,8 @@ void ParticleField::Clear() {
     started_ = false;
 }
 
+void ParticleField::SetShare(float share) { share_ = std::clamp(static_cast<double>(share), 0.0, 1.0); }
+
 float ParticleField::Random01() {
     // xorshift64*: cheap and private, so drawing never shifts the game's own random sequence.
     rng_ ^= rng_ >> 12;
@@ -84,7 +86,7 @@ void ParticleField::Update(const Scene& scene, double now) {
             e.carry = 0;
             continue;
         }
-        e.carry += static_cast<double>(system->rate) * step;
+        e.carry += static_cast<double>(system->rate) * share_ * step;
         const glm::vec3 origin = system->transform().Position();
         while (e.carry >= 1.0) {
             e.carry -= 1.0;

@@ -38,6 +38,8 @@ public:
     const std::vector<Particle>& Particles() const { return particles_; }
     size_t EmitterCount() const { return emitters_.size(); }
     void Clear();
+    // The share of each emitter's rate that is emitted (0..1): fewer sparkles on a slow machine.
+    void SetShare(float share);
 
 private:
     struct Emitter {
@@ -51,6 +53,7 @@ private:
     std::vector<Particle> particles_;
     std::unordered_map<const ParticleSystem*, Emitter> emitters_;
     double lastTime_ = 0;
+    double share_ = 1.0;
     bool started_ = false;
     uint64_t rng_ = 0x9e3779b97f4a7c15ULL;
 };

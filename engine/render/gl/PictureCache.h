@@ -1,6 +1,7 @@
 // Pictures from the assets folder (SVG, rasterised by SDL2_image at the size they are drawn) as
 // textures. Each picture is cached per power-of-two width bucket, so a label drawn a little
-// larger reuses its texture and a picture drawn twice as large gets a sharper one.
+// larger reuses its texture and a picture drawn twice as large gets a sharper one. With a cache
+// folder, an SVG is rasterised once per content and bucket, ever: later starts read the pixels.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +24,13 @@ class Log;
 
 namespace bt::gl {
 
+class CacheFolder;
+
 // Rasterises an SVG `width` pixels wide (height by its aspect; 0 keeps its own size), or decodes
 // any other format SDL2_image reads at its own size. Nothing, with *error, when it fails.
 std::optional<RgbaImage> LoadPicture(const std::filesystem::path& file, int width, std::string* error);
+// The same from the file's bytes; `svg` says which kind they are.
+std::optional<RgbaImage> DecodePicture(std::string_view bytes, bool svg, int width, std::string* error);
 
 // The bucket a picture drawn `pixels` wide is rasterised at: the next power of two, 16..2048.
 int PictureBucket(float pixels);
@@ -46,14 +51,23 @@ public:
     ~PictureCache();
 
     void SetLog(Log& log) { log_ = &log; }
+    // Where rasterised SVGs are kept between runs (owned by the caller); null: nowhere.
+    void SetCacheFolder(CacheFolder* cache) { cache_ = cache; }
     // The folder holding "<name>.svg" (or .png); changing it drops every texture.
     void SetFolder(const std::filesystem::path& folder);
     const std::filesystem::path& Folder() const { return folder_; }
 
     // The picture for drawing `pixels` wide; null (logged once per name) when it cannot be read.
     const PictureTexture* Get(std::string_view name, float pixels, Use use);
+    // The pixels of picture `name` rasterised `width` wide (an SVG's; other files at their own
+    // size), through the cache folder; nothing, with *error, when it cannot be read.
+    std::optional<RgbaImage> Raster(std::string_view name, int width, std::string* error);
     size_t TextureCount() const { return textures_.size(); }
     void Clear();
+    // The most anisotropic filtering lit surfaces get (1: none), for every texture made and to come.
+    void SetAnisotropy(float most);
+    // Between mipmap levels: blended (trilinear) or the nearer one (half the texel reads).
+    void SetTrilinear(bool on);
 
 private:
     struct Key {
@@ -69,8 +83,11 @@ private:
     std::optional<std::filesystem::path> FileFor(std::string_view name) const;
 
     Log* log_;
+    CacheFolder* cache_ = nullptr;
     std::filesystem::path folder_;
     std::map<Key, PictureTexture> textures_;
+    float anisotropy_ = 8.0f;
+    bool trilinear_ = true;
     std::set<std::string, std::less<>> failed_;
 };
 

@@ -59,8 +59,7 @@ Renderer3D::~Renderer3D() {
 
 bool Renderer3D::Init(std::string* error) {
     std::string e;
-    if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, &e) ||
-        !shadowProgram_.Build(shaders::kShadowVertex, shaders::kShadowFragment, &e) ||
+    if (!BuildMeshProgram(&e) || !shadowProgram_.Build(shaders::kShadowVertex, shaders::kShadowFragment, &e) ||
         !spriteProgram_.Build(shaders::kSpriteVertex, shaders::kSpriteFragment, &e) ||
         !backdropProgram_.Build(shaders::kFullScreenVertex, shaders::kBackdropFragment, &e)) {
         if (error) *error = "3D shaders: " + e;
@@ -84,6 +83,18 @@ bool Renderer3D::Init(std::string* error) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindVertexArray(0);
 
+    return true;
+}
+
+// The lit shader for the settings as they are now; rebuilt only when they changed.
+bool Renderer3D::BuildMeshProgram(std::string* error) {
+    const std::string defines = "#define SHADOW_TAPS " + std::to_string(shadowTaps >= 4 ? 4 : 1) +
+                                "\n#define PILE_TAPS " + std::to_string(std::clamp(pileTaps, 1, 16)) +
+                                "\n#define CLEARCOAT " + (clearcoat ? "1" : "0") + "\n";
+    if (meshProgram_.id() && defines == meshDefines_) return true;
+    const std::string fragment = shaders::WithDefines(shaders::kMeshFragment, defines);
+    if (!meshProgram_.Build(shaders::kMeshVertex, fragment.c_str(), error)) return false;
+    meshDefines_ = defines;
     meshProgram_.Use();
     glUniform1i(meshProgram_.Uniform("uFaceTex"), kUnitFace);
     glUniform1i(meshProgram_.Uniform("uEdgeTex"), kUnitEdge);
@@ -92,6 +103,18 @@ bool Renderer3D::Init(std::string* error) {
     glUniform1i(meshProgram_.Uniform("uHeightMap"), kUnitHeight);
     glUseProgram(0);
     return true;
+}
+
+void Renderer3D::ApplyQuality(const QualitySettings& quality) {
+    shadowMapSize = quality.shadowMapSize;
+    heightMapSize = quality.heightMapSize;
+    shadowTaps = quality.shadowTaps;
+    pileTaps = quality.pileTaps;
+    clearcoat = quality.clearcoat;
+    surfacePictures = quality.surfacePictures;
+    pictures_->SetAnisotropy(quality.anisotropy);
+    pictures_->SetTrilinear(quality.trilinear);
+    particles_.SetShare(quality.particleShare);
 }
 
 bool Renderer3D::DepthTarget::Ensure(int wanted, bool compare, Log& log) {
@@ -317,9 +340,9 @@ void Renderer3D::UseLook(const Look& look, int passFlags) {
         glBindTexture(GL_TEXTURE_2D, t->texture);
         flags |= flag;
     };
-    bind(m.facePicture, 512, kUnitFace, kFlagFace);
-    bind(m.edgePicture, 512, kUnitEdge, kFlagEdge);
-    bind(m.tilePicture, 1024, kUnitTile, kFlagTile);
+    bind(m.facePicture, 512 * surfacePictures, kUnitFace, kFlagFace);
+    bind(m.edgePicture, 512 * surfacePictures, kUnitEdge, kFlagEdge);
+    bind(m.tilePicture, 1024 * surfacePictures, kUnitTile, kFlagTile);
     glUniform1i(glGetUniformLocation(p, "uFlags"), flags);
 }
 
@@ -364,6 +387,9 @@ RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
         glUseProgram(0);
         return stats;
     }
+    std::string shaderError;
+    if (!BuildMeshProgram(&shaderError) && warned_.insert("shader").second)
+        log_->Error("renderer: 3D shaders: " + shaderError);  // drawn with the last good build
     Collect(scene, *camera, stats);
     BuildBatches();
     stats.groups = static_cast<int>(opaqueBatches_.size() + translucentBatches_.size());

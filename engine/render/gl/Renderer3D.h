@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Materials.h"
+#include "engine/render/Quality.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlUtil.h"
@@ -46,10 +47,17 @@ public:
     // pixels; particles advance to the scene's game time.
     RenderStats Draw(const Scene& scene, glm::ivec2 viewport);
 
-    // Settings a benchmark or a slower machine may turn down.
+    // Settings a benchmark or a slower machine may turn down; the shader's take effect at the
+    // next Draw.
     int shadowMapSize = 2048;
     int heightMapSize = 1024;   // 0 turns the pile shading off
     int cylinderSegments = 36;  // read by Init
+    int shadowTaps = 4;         // 4 (a soft edge) or 1
+    int pileTaps = 8;
+    bool clearcoat = true;
+    float surfacePictures = 1;  // share of the full size lit surfaces' pictures are rasterised at
+    // The level's shadow, pile shading, lacquer, texture filtering and sparkle share.
+    void ApplyQuality(const QualitySettings& quality);
 
 private:
     struct Look {
@@ -98,10 +106,12 @@ private:
     void DrawBackdrop(glm::ivec2 viewport, RenderStats& stats);
     DepthView FitDepthView(const glm::vec3& direction, int size) const;
     void UseLook(const Look& look, int passFlags);
+    bool BuildMeshProgram(std::string* error);
 
     Log* log_;
     PictureCache* pictures_;
     GlProgram meshProgram_, shadowProgram_, spriteProgram_, backdropProgram_;
+    std::string meshDefines_;  // what meshProgram_ was built with
     GpuMesh box_, cylinder_, plane_;
     GpuMesh shadowCylinder_;  // fewer sides: a shadow's outline needs no smooth rim
     GLuint instanceBuffer_ = 0, spriteVao_ = 0, spriteCorners_ = 0, spriteBuffer_ = 0, emptyVao_ = 0;

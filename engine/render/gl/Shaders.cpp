@@ -5,6 +5,13 @@
 
 namespace bt::gl::shaders {
 
+std::string WithDefines(const char* source, std::string_view defines) {
+    std::string text(source);
+    const size_t line = text.find('\n');
+    text.insert(line == std::string::npos ? text.size() : line + 1, std::string(defines));
+    return text;
+}
+
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -126,6 +133,7 @@ float Shadow() {
     if ((uFlags & kShadows) == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#if SHADOW_TAPS >= 4
     // Four bilinear comparisons a texel and a half apart: a soft edge about three texels wide.
     float sum = 0.0;
     for (int i = 0; i < 4; ++i) {
@@ -133,6 +141,9 @@ float Shadow() {
         sum += texture(uShadowMap, vec3(p.xy + o, p.z));
     }
     return sum * 0.25;
+#else
+    return texture(uShadowMap, p);  // one bilinear comparison: a texel-wide edge
+#endif
 }
 
 // How much of the room's light reaches a point among its neighbours, from the table's height
@@ -144,14 +155,15 @@ float PileShade(vec3 n) {
     vec4 c = uHeightViewProj * vec4(vWorld, 1.0);
     vec2 uv = c.xy / c.w * 0.5 + 0.5;
     float occluded = 0.0;
-    for (int i = 0; i < 8; ++i) {
-        float a = float(i) * 0.7854 + 0.3927;
-        float r = (i & 1) == 0 ? 0.45 : 1.1;  // world units: the next disc, and the one after
+    // Around the point at two reaches (the next disc, and the one after), the taps evenly spread.
+    for (int i = 0; i < PILE_TAPS; ++i) {
+        float a = float(i) * (6.2832 / float(PILE_TAPS)) + 0.3927;
+        float r = (i & 1) == 0 ? 0.45 : 1.1;  // world units
         vec2 at = uv + vec2(cos(a), sin(a)) * r * uHeightUvPerUnit;
         float h = uHeightTop - texture(uHeightMap, at).r * uHeightSpan;
         occluded += clamp((h - vWorld.y - 0.03) / r, 0.0, 1.0);
     }
-    return 1.0 - clamp(occluded / 8.0, 0.0, 1.0) * 0.8 * up;
+    return 1.0 - clamp(occluded / float(PILE_TAPS), 0.0, 1.0) * 0.8 * up;
 }
 
 // Relief from a height in world units, by screen-space derivatives (no tangents needed). The
@@ -244,7 +256,7 @@ void main() {
                    * uAmbient * occlusion;
     vec3 specular = DGgx(nh, a) * VSmith(nv, nl, a) * FSchlick(f0, vh) * lightIn
                   + Environment(reflect(-v, n), rough) * EnvBrdf(f0, rough, nv) * occlusion;
-    if (uClearcoat > 0.0) {
+    if (CLEARCOAT != 0 && uClearcoat > 0.0) {
         const float ca = 0.05;
         float cnv = max(dot(geomN, v), 1e-4);
         float cnh = max(dot(geomN, h), 0.0);
@@ -385,7 +397,10 @@ vec3 ToSrgb(vec3 c) {
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
 }
 void main() {
-    vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uBloomStrength;
+    vec3 c = texture(uScene, vUv).rgb;
+#if BLOOM
+    c += texture(uBloom, vUv).rgb * uBloomStrength;
+#endif
     c = Filmic(c * uExposure);
     vec2 q = vUv - 0.5;
     c *= 1.0 - smoothstep(0.18, 0.75, dot(q, q) * 1.6) * 0.55;

@@ -1,7 +1,13 @@
 // GLSL 3.30 sources of the renderer's passes.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace bt::gl::shaders {
+
+// A source with `defines` ("#define NAME VALUE" lines) put after its #version line.
+std::string WithDefines(const char* source, std::string_view defines);
 
 extern const char* const kMeshVertex;    // lit meshes, instanced
 extern const char* const kMeshFragment;  // metal, enamel, felt, wood, glass, glow

@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <span>
 
 #include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include "engine/core/Log.h"
 #include "engine/gui/Image.h"
+#include "engine/render/gl/CacheFolder.h"
+#include "engine/render/gl/FontAtlasCache.h"
 
 namespace bt::gl {
 namespace {
@@ -132,7 +136,52 @@ UiRenderer::~UiRenderer() {
     if (!context_) return;
     ImGui::SetCurrentContext(context_);
     if (gl_) ImGui_ImplOpenGL3_Shutdown();
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
     ImGui::DestroyContext(context_);
+}
+
+// The backend's shaders and buffers, and the atlas as a one-byte texture read as white with the
+// glyph in alpha: a quarter of the four-byte copy the backend would make (and convert to) itself.
+bool UiRenderer::StartBackend(std::string* error) {
+    if (!ImGui_ImplOpenGL3_Init("#version 330")) {
+        if (error) *error = "the ImGui OpenGL 3 backend failed to start";
+        return false;
+    }
+    gl_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    // The backend makes its font texture along with its shaders: from a one-texel stand-in here,
+    // dropped at once.
+    ImFontAtlas* fonts = io.Fonts;
+    ImFontAtlas standIn;
+    standIn.TexWidth = standIn.TexHeight = 1;
+    standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+    *standIn.TexPixelsRGBA32 = 0xffffffffu;
+    io.Fonts = &standIn;
+    const bool made = ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = fonts;
+    if (!made) {
+        if (error) *error = "the ImGui OpenGL 3 backend could not make its shaders";
+        return false;
+    }
+    unsigned char* texels = nullptr;
+    int width = 0, height = 0;
+    fonts->GetTexDataAsAlpha8(&texels, &width, &height);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    fonts->SetTexID(ToTextureId(fontTexture_));
+    // The GPU has the texels now.
+    fonts->ClearTexData();
+    return true;
 }
 
 bool UiRenderer::Init(bool withGl, std::string* error) {
@@ -161,17 +210,26 @@ bool UiRenderer::Init(bool withGl, std::string* error) {
         }
     }
     if (faces_.empty()) faces_.push_back({io.Fonts->AddFontDefault(), 13.0f, true});
-    if (!io.Fonts->Build()) {
-        if (error) *error = "the font atlas could not be built";
-        return false;
-    }
-    if (withGl) {
-        if (!ImGui_ImplOpenGL3_Init("#version 330")) {
-            if (error) *error = "the ImGui OpenGL 3 backend failed to start";
+    const bool cached = cache_ && cache_->On();
+    const uint64_t key = cached ? FontAtlasKey(*io.Fonts) : 0;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+    const std::string entry = std::string("fonts.") + hex + ".atlas";
+    fontsFromCache_ = false;
+    if (cached)
+        if (std::optional<std::string> payload = cache_->Read(entry, "FONT", key))
+            fontsFromCache_ = RestoreFontAtlas(*io.Fonts, *payload);
+    if (!fontsFromCache_) {
+        if (!io.Fonts->Build()) {
+            if (error) *error = "the font atlas could not be built";
             return false;
         }
-        gl_ = true;
+        if (cached) {
+            const std::string payload = SaveFontAtlas(*io.Fonts);
+            if (!payload.empty()) cache_->Write(entry, "FONT", key, payload, "fonts.");
+        }
     }
+    if (withGl && !StartBackend(error)) return false;
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowRounding = 6.0f;
     style.WindowBorderSize = 0.0f;

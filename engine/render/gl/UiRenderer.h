@@ -1,7 +1,8 @@
 // The GUI pass: the retained UI's draw list (pictures, plain blocks, fills, labels) drawn with
 // Dear ImGui over the finished 3D picture, plus any immediate-mode ImGui between BeginFrame
 // and EndFrame (the frame-time overlay). Labels use TTF faces from Debian's font packages,
-// baked at a few sizes and scaled down to the size asked for.
+// baked at a few sizes and scaled down to the size asked for; with a cache folder the baked atlas
+// is kept there, so only the first start pays for rasterising the glyphs.
 #pragma once
 
 #include <filesystem>
@@ -23,6 +24,8 @@ class Log;
 }
 
 namespace bt::gl {
+
+class CacheFolder;
 
 // The first installed face of the bold display family or the regular (Cyrillic-covering) one.
 std::optional<std::filesystem::path> FindUiFont(bool bold);
@@ -59,6 +62,9 @@ public:
     // layout alone pass false).
     bool Init(bool withGl, std::string* error);
     void SetLog(Log& log) { log_ = &log; }
+    // Where the baked font atlas is kept between runs (owned by the caller); read by Init.
+    void SetCacheFolder(CacheFolder* cache) { cache_ = cache; }
+    bool FontsFromCache() const { return fontsFromCache_; }
 
     void BeginFrame(glm::ivec2 screenPixels, float dt);
     void Draw(const std::vector<UiDrawItem>& items);
@@ -71,9 +77,13 @@ public:
 private:
     void DrawImage(const UiDrawItem& item);
     void DrawText(const UiDrawItem& item);
+    bool StartBackend(std::string* error);
 
     Log* log_;
     PictureCache* pictures_;
+    CacheFolder* cache_ = nullptr;
+    bool fontsFromCache_ = false;
+    unsigned fontTexture_ = 0;  // the atlas, one byte a texel
     ImGuiContext* context_ = nullptr;
     bool gl_ = false;
     glm::vec2 screen_{0.0f};

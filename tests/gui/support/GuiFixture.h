@@ -68,6 +68,9 @@ inline void GuiTest::SetUpTestSuite() {
     options.hidden = true;
     options.size = kShotSize;
     options.picturesFolder = std::filesystem::path(BT_SOURCE_DIR) / "assets" / "pictures";
+    // Every machine draws the tests' pictures alike (Xvfb's llvmpipe would pick low on its own);
+    // tests of the low level ask for it.
+    options.quality = QualityChoice::High;
     window_ = DesktopWindow::Open(options, log_, &openError_);
     // Scenes drawn without an app are named by the game's materials.
     if (window_) window_->SetMaterials(game::TableMaterials());

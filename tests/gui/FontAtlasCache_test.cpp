@@ -1,0 +1,125 @@
+// The baked font atlas kept between starts: restored, it is the atlas the rasteriser made (the
+// same texels, glyphs and metrics); another face, size or range is another key; a payload that
+// does not fit leaves the atlas to be baked as usual.
+#include "engine/render/gl/FontAtlasCache.h"
+
+#include <cfloat>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/CacheFolder.h"
+#include "engine/render/gl/UiRenderer.h"
+#include "support/TestSupport.h"
+
+namespace bt::gl {
+namespace {
+
+const ImWchar kRanges[] = {0x0020, 0x007F, 0x0400, 0x044F, 0};
+const ImWchar kFewerRanges[] = {0x0020, 0x007F, 0};
+
+void AddFaces(ImFontAtlas& atlas, float second = 40.0f, const ImWchar* ranges = kRanges) {
+    const std::optional<std::filesystem::path> face = FindUiFont(true);
+    ASSERT_TRUE(face) << "the tests need fonts-dejavu-core";
+    for (float size : {20.0f, second}) {
+        ImFontConfig config;
+        config.OversampleH = config.OversampleV = 1;
+        ASSERT_TRUE(atlas.AddFontFromFileTTF(face->c_str(), size, &config, ranges));
+    }
+}
+
+TEST(FontAtlasCache, ARestoredAtlasIsTheBakedOne) {
+    ImFontAtlas baked;
+    AddFaces(baked);
+    ASSERT_TRUE(baked.Build());
+    const std::string payload = SaveFontAtlas(baked);
+    ASSERT_FALSE(payload.empty());
+
+    ImFontAtlas restored;
+    AddFaces(restored);
+    EXPECT_EQ(FontAtlasKey(restored), FontAtlasKey(baked));
+    ASSERT_TRUE(RestoreFontAtlas(restored, payload));
+    ASSERT_TRUE(restored.IsBuilt());
+
+    unsigned char *a = nullptr, *b = nullptr;
+    int aw = 0, ah = 0, bw = 0, bh = 0;
+    baked.GetTexDataAsAlpha8(&a, &aw, &ah);
+    restored.GetTexDataAsAlpha8(&b, &bw, &bh);
+    ASSERT_EQ(aw, bw);
+    ASSERT_EQ(ah, bh);
+    EXPECT_EQ(std::memcmp(a, b, static_cast<size_t>(aw) * static_cast<size_t>(ah)), 0);
+    EXPECT_EQ(restored.TexUvWhitePixel.x, baked.TexUvWhitePixel.x);
+    EXPECT_EQ(restored.TexUvWhitePixel.y, baked.TexUvWhitePixel.y);
+    ASSERT_EQ(restored.Fonts.Size, baked.Fonts.Size);
+    for (int f = 0; f < baked.Fonts.Size; ++f) {
+        const ImFont& x = *baked.Fonts[f];
+        const ImFont& y = *restored.Fonts[f];
+        EXPECT_EQ(y.FontSize, x.FontSize);
+        EXPECT_EQ(y.Ascent, x.Ascent);
+        EXPECT_EQ(y.Descent, x.Descent);
+        ASSERT_EQ(y.Glyphs.Size, x.Glyphs.Size);
+        for (int g = 0; g < x.Glyphs.Size; ++g) {
+            const ImFontGlyph &p = x.Glyphs[g], &q = y.Glyphs[g];
+            EXPECT_EQ(q.Codepoint, p.Codepoint);
+            EXPECT_EQ(q.Visible, p.Visible);
+            EXPECT_EQ(q.AdvanceX, p.AdvanceX);
+            EXPECT_TRUE(q.X0 == p.X0 && q.Y0 == p.Y0 && q.X1 == p.X1 && q.Y1 == p.Y1) << "glyph " << p.Codepoint;
+            EXPECT_TRUE(q.U0 == p.U0 && q.V0 == p.V0 && q.U1 == p.U1 && q.V1 == p.V1) << "glyph " << p.Codepoint;
+        }
+        const char* text = "PLAY \xd0\x98\xd0\x93\xd0\xa0\xd0\x90\xd0\xa2\xd0\xac 1234 \xe2\x98\x85";  // ИГРАТЬ, a star
+        EXPECT_EQ(y.CalcTextSizeA(x.FontSize, FLT_MAX, 0, text).x, x.CalcTextSizeA(x.FontSize, FLT_MAX, 0, text).x);
+        EXPECT_EQ(y.FallbackGlyph->Codepoint, x.FallbackGlyph->Codepoint);
+    }
+}
+
+TEST(FontAtlasCache, AnotherSizeOrRangeIsAnotherKey) {
+    ImFontAtlas a, sized, ranged;
+    AddFaces(a);
+    AddFaces(sized, 41.0f);
+    AddFaces(ranged, 40.0f, kFewerRanges);
+    EXPECT_NE(FontAtlasKey(a), FontAtlasKey(sized));
+    EXPECT_NE(FontAtlasKey(a), FontAtlasKey(ranged));
+    ImFontAtlas padded;
+    AddFaces(padded);
+    padded.TexGlyphPadding = 2;
+    EXPECT_NE(FontAtlasKey(a), FontAtlasKey(padded));
+}
+
+TEST(FontAtlasCache, APayloadThatDoesNotFitLeavesTheAtlasToBeBaked) {
+    ImFontAtlas baked;
+    AddFaces(baked);
+    ASSERT_TRUE(baked.Build());
+    const std::string payload = SaveFontAtlas(baked);
+
+    ImFontAtlas other;
+    AddFaces(other, 41.0f);
+    EXPECT_FALSE(RestoreFontAtlas(other, payload)) << "fonts of another size";
+    EXPECT_FALSE(RestoreFontAtlas(other, payload.substr(0, payload.size() - 1))) << "cut off";
+    EXPECT_FALSE(RestoreFontAtlas(other, {})) << "empty";
+    EXPECT_FALSE(other.IsBuilt());
+    EXPECT_TRUE(other.Build());
+    EXPECT_TRUE(other.IsBuilt());
+}
+
+TEST(UiRendererFonts, ASecondStartTakesTheAtlasFromTheCache) {
+    test::TempDir dir;
+    Log log;
+    PictureCache pictures(log);
+    float width[2] = {0, 0};
+    for (int start = 0; start < 2; ++start) {
+        CacheFolder cache(dir / "cache", log);
+        UiRenderer ui(log, pictures);
+        ui.SetCacheFolder(&cache);
+        std::string error;
+        ASSERT_TRUE(ui.Init(false, &error)) << error;
+        EXPECT_EQ(ui.FontsFromCache(), start == 1) << "start " << start;
+        width[start] = ui.FontFor(true, 40)->CalcTextSizeA(40, FLT_MAX, 0, "PLAY 1234").x;
+    }
+    EXPECT_GT(width[0], 0);
+    EXPECT_EQ(width[1], width[0]);
+    for (const LogEntry& e : log.Entries()) EXPECT_NE(e.level, LogLevel::Warning) << e.text;
+}
+
+}  // namespace
+}  // namespace bt::gl
