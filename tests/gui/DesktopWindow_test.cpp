@@ -16,6 +16,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/window/StartupTimes.h"
+#include "engine/platform/window/WindowSettings.h"
 #include "engine/render/Renderer.h"
 #include "game/content/TableMaterials.h"
 #include "gui/support/GuiFixture.h"
@@ -308,7 +309,8 @@ TEST_F(DesktopWindowTest, F4CyclesTheQualityChoiceAndStoresIt) {
         DesktopWindow::RunOptions run;
         run.seconds = 20;
         window().Run(*app, run);
-        EXPECT_EQ(app->settings().GetString(kQualitySettingKey), c.stored) << c.presses;
+        EXPECT_EQ(WindowSettings(dir.path(), app->log).Get(kQualitySettingKey), c.stored) << c.presses;
+        EXPECT_FALSE(app->settings().HasKey(kQualitySettingKey)) << "the game's own settings stay as they were";
         const QualityDecision want = DecideQuality(std::nullopt, c.stored, window().RendererName());
         EXPECT_EQ(window().Quality(), want.level) << c.presses;
         EXPECT_TRUE(app->log.Contains(std::string("window: drawing quality ") + QualityLevelName(want.level) + " (" +
