@@ -105,6 +105,8 @@ const Variant kVariants[] = {
     {"low_trilinear", bt::QualityLevel::Low, [](bt::QualitySettings& q) { q.trilinear = true; }},
     {"low_full_pictures", bt::QualityLevel::Low, [](bt::QualitySettings& q) { q.surfacePictures = 1; }},
     {"low_no_bloom", bt::QualityLevel::Low, [](bt::QualitySettings& q) { q.bloom = false; }},
+    {"low_bloom_2_rounds", bt::QualityLevel::Low, [](bt::QualitySettings& q) { q.bloomRounds = 2; }},
+    {"low_tile_3_taps", bt::QualityLevel::Low, [](bt::QualitySettings& q) { q.tileTaps = 3; }},
     {"low_no_clearcoat", bt::QualityLevel::Low, [](bt::QualitySettings& q) { q.clearcoat = false; }},
     {"low_shadow_2048_4taps", bt::QualityLevel::Low,
      [](bt::QualitySettings& q) {

@@ -105,15 +105,21 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
     ro.fullscreen = run.fullscreen;
     ro.log = &platformLog;
     ro.startup = &startup;
-    // Opening the sound device can take a tenth of a second (longer without one): after the
-    // first frame, so the window shows the game at once. Nothing sounds before it.
-    ro.afterFirstFrame = [&] { app.SetAudio(MixerAudio::Create(platformLog)); };
+    auto openSound = [&] { app.SetAudio(MixerAudio::Create(platformLog)); };
     if (!run.screenshot.empty()) {
         // A screenshot shows the moment --seconds of game time in, reached in fixed frames as a
-        // headless run does: the same picture on any machine, however slow its drawing.
+        // headless run does: the same picture on any machine, however slow its drawing. All that
+        // time comes before the first frame, so the sound device opens first: what sounds is
+        // heard, and counted in the state dump as a headless run counts it.
         ro.screenshot = run.screenshot;
-        ro.steps = [&] { RunFixedFrames(app, driver, run); };
+        ro.steps = [&] {
+            openSound();
+            RunFixedFrames(app, driver, run);
+        };
     } else {
+        // Opening the sound device can take a tenth of a second (longer without one): after the
+        // first frame, so the window shows the game at once.
+        ro.afterFirstFrame = openSound;
         // A player's run ends when the window closes, or after --seconds of real time.
         ro.seconds = run.secondsGiven ? run.seconds : 0.0;
         ro.beforeFrame = [&](double t) { driver.BeforeFrame(t); };

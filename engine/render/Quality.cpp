@@ -87,19 +87,22 @@ QualitySettings SettingsFor(QualityLevel level) {
     // On llvmpipe with four threads (bench/render_bench.cpp, BM_DrawGameFrame, CPU per frame):
     // anisotropic filtering and multisampling each cost about half of the high level's frame, and
     // with both gone a quarter of the pixels saves half of what is left; one mipmap level instead
-    // of two saves another twentieth. Bloom and the lacquer cost about a sixth of the cheap frame
-    // each: they stay, they are much of the look.
+    // of two saves another twentieth. Bloom and the lacquer are much of the look: they stay, the
+    // bloom blurred in one round at half the size (a third of its cost, two passes fewer), and a
+    // tiled surface samples its picture once instead of three times.
     s.samples = 0;
     s.renderScale = 0.5f;
     s.shadowMapSize = 1024;
     s.shadowTaps = 1;
     s.heightMapSize = 256;
     s.pileTaps = 4;
+    s.tileTaps = 1;
     s.anisotropy = 1.0f;
     s.trilinear = false;
     // A quarter of the scene's pixels samples the pictures from smaller mipmaps anyway: half their
     // size looks the same, and a first start rasterises a quarter of the texels.
     s.surfacePictures = 0.5f;
+    s.bloomRounds = 1;
     s.particleShare = 0.5f;
     return s;
 }

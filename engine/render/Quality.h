@@ -40,11 +40,13 @@ QualityDecision DecideQuality(std::optional<QualityChoice> commandLine, std::str
 struct QualitySettings {
     int samples = 4;             // multisampling of the 3D pass
     bool bloom = true;           // the glow around bright highlights
+    int bloomRounds = 2;         // of blurring; one round is as wide, drawn at half the glow's size
     float renderScale = 1.0f;    // share of the window's pixels the 3D pass draws, upscaled after
     int shadowMapSize = 2048;    // texels a side
     int shadowTaps = 4;          // comparisons a shaded pixel makes for its soft shadow edge
     int heightMapSize = 1024;    // the pile shading's map; 0 turns it off
     int pileTaps = 8;            // height samples a pixel takes for its pile shading
+    int tileTaps = 3;            // samples of a tiled surface (felt, wood): 3 blend the faces, 1 picks one
     float anisotropy = 8.0f;     // texture filtering of lit surfaces at a slant; 1 is plain
     bool trilinear = true;       // pictures blend two mipmap levels; else the nearer one only
     float surfacePictures = 1;   // size of lit surfaces' pictures (coin faces, wood, felt), as a share

@@ -11,6 +11,20 @@
 namespace bt::test {
 namespace {
 
+// The first scene loaded and past its loader (a second of it), then eleven frames of the fresh
+// table, past the start screen, whose dim would hide the felt's colour (and without the intro
+// that the button plays, which swings the camera).
+void ShowFreshTable(App& app) {
+    game::RegisterScenes(app);
+    app.LoadSceneNow(game::kFirstScene);
+    uint64_t f = 0;
+    while (app.SceneName() != game::kMainScene && f < 300) app.FixedFrame(++f, 60);
+    for (int i = 0; i < 11; ++i) app.FixedFrame(++f, 60);
+    ASSERT_EQ(app.SceneName(), game::kMainScene);
+    app.scene().FindObjectOfType<game::ButtonActionsScript>()->StartUIPanelButton();
+    for (int i = 0; i < 3; ++i) app.FixedFrame(++f, 60);
+}
+
 class FreshTableShot : public GuiTest, public ::testing::WithParamInterface<glm::ivec2> {};
 
 TEST_P(FreshTableShot, FeltPlateAndCoinsWhereTheCameraSeesThem) {
@@ -22,17 +36,8 @@ TEST_P(FreshTableShot, FeltPlateAndCoinsWhereTheCameraSeesThem) {
     o.screenWidth = size.x;
     o.screenHeight = size.y;
     App app(o);
-    game::RegisterScenes(app);
-    app.LoadSceneNow(game::kFirstScene);
-    // The loader shows its screen for a second; then eleven frames of the fresh table.
-    uint64_t f = 0;
-    while (app.SceneName() != game::kMainScene && f < 300) app.FixedFrame(++f, 60);
-    for (int i = 0; i < 11; ++i) app.FixedFrame(++f, 60);
-    ASSERT_EQ(app.SceneName(), game::kMainScene);
-    // Past the start screen, whose dim would hide the felt's colour (and without the intro that
-    // the button plays, which swings the camera).
-    app.scene().FindObjectOfType<game::ButtonActionsScript>()->StartUIPanelButton();
-    for (int i = 0; i < 3; ++i) app.FixedFrame(++f, 60);
+    ShowFreshTable(app);
+    if (HasFatalFailure()) return;
 
     window().Render(app);
     const gl::RgbaImage image = window().ReadPixels();
@@ -67,11 +72,8 @@ TEST_F(LowQualityShot, TheFreshTableLooksAsAtTheHighLevel) {
     o.screenWidth = size.x;
     o.screenHeight = size.y;
     App app(o);
-    game::RegisterScenes(app);
-    app.LoadSceneNow(game::kFirstScene);
-    for (uint64_t f = 1; f <= 12; ++f) app.FixedFrame(f, 60);
-    app.scene().FindObjectOfType<game::ButtonActionsScript>()->StartUIPanelButton();
-    for (uint64_t f = 13; f <= 15; ++f) app.FixedFrame(f, 60);
+    ShowFreshTable(app);
+    if (HasFatalFailure()) return;
 
     window().Render(app);
     const gl::RgbaImage high = window().ReadPixels();

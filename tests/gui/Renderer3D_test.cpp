@@ -187,6 +187,29 @@ TEST_F(Renderer3DTest, TintColoursAndFadesTheMaterial) {
     EXPECT_GT(glm::distance(glm::vec3(faded), glm::vec3(behind)), 20.0f);
 }
 
+// The backdrop goes in after the table, only where nothing covers the far plane: with the camera
+// turned to face away from the table, the whole picture is the backdrop a camera-less frame shows.
+TEST_F(Renderer3DTest, TheBackdropFillsWhatNothingCovers) {
+    BareScene s;
+    const SampleTable table = BuildSampleTable(s.scene);
+    const gl::RgbaImage withTable = Shoot(s.scene);
+    GameObject& camera = *s.scene.Get(table.camera);
+    camera.transform().SetPosition({0.0f, 60.0f, 0.0f});
+    camera.transform().SetEulerAngles({-90.0f, 0.0f, 0.0f});  // straight up, away from everything
+    const gl::RgbaImage away = Shoot(s.scene);
+    camera.SetActive(false);
+    const gl::RgbaImage none = Shoot(s.scene);
+    const glm::vec2 size(window().PixelSize());
+    for (glm::vec2 f : {glm::vec2(0.5f, 0.78f), glm::vec2(0.1f, 0.9f), glm::vec2(0.5f, 0.5f), glm::vec2(0.9f, 0.1f)}) {
+        const glm::u8vec4 a = ScreenPixel(away, f * size), n = ScreenPixel(none, f * size);
+        EXPECT_LE(glm::distance(glm::vec3(a), glm::vec3(n)), 2.0f) << f.x << "," << f.y << ": " << Describe(a);
+    }
+    EXPECT_GT(ScreenPixel(none, glm::vec2(0.5f, 0.78f) * size).r, 20) << "the backdrop is not the clear colour";
+    EXPECT_GT(glm::distance(glm::vec3(ScreenPixel(withTable, size * 0.5f)), glm::vec3(ScreenPixel(none, size * 0.5f))),
+              20.0f)
+        << "the table covers the backdrop";
+}
+
 TEST_F(Renderer3DTest, WithoutACameraOnlyTheCabinetBackdropIsDrawn) {
     BareScene s;
     s.scene.Get(BuildSampleTable(s.scene).camera)->SetActive(false);

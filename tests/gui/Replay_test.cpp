@@ -133,6 +133,15 @@ TEST_F(WindowRecording, PointerEventsAndTheBackgroundReplay) {
     };
     DesktopWindow::RunOptions ro;
     ro.seconds = 60;  // a safety net
+    // The window's own lines (its drawing level, its frame times) reach the game's log as the
+    // binary's do: recorded, so that the replay ends with the same log.
+    Log windowLines;
+    bool recording = true;
+    windowLines.AddSink([&](const LogEntry& e) {
+        if (recording) recorder->Add(runner::LogStep{e.level, e.text});
+        app.log.Write(e.level, e.text);
+    });
+    ro.log = &windowLines;
     ro.beforeFrame = [&](double t) { driver.BeforeFrame(t); };
     ro.afterFrame = [&] { driver.AfterFrame(); };
     ro.paused = [&] {
@@ -146,6 +155,7 @@ TEST_F(WindowRecording, PointerEventsAndTheBackgroundReplay) {
         recorder->Add(runner::ResumeStep{});
     };
     ro.ended = [&] {
+        recording = false;
         ASSERT_TRUE(runner::WriteStateDump(app, dir / "session.json", &error)) << error;
         ASSERT_TRUE(recorder->Finish(app, &error)) << error;
     };

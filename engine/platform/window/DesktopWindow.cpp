@@ -284,7 +284,7 @@ void DesktopWindow::SetQuality(QualityLevel level) {
 void DesktopWindow::ApplyQualitySettings(const QualitySettings& q) {
     impl_->MakeCurrent();
     renderer_->ApplyQuality(q);
-    impl_->frame->Configure(q.samples, q.bloom, q.renderScale);
+    impl_->frame->Configure(q.samples, q.bloom, q.renderScale, q.bloomRounds);
 }
 
 QualityLevel DesktopWindow::Quality() const { return impl_->quality.level; }
@@ -501,9 +501,7 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     };
     if (options.steps) {
         options.steps();
-        Render(app);
-        Present();
-        SDL_GL_SwapWindow(impl.window);
+        ShowFrame(app);
         shown();
     }
     for (; !options.steps;) {
@@ -517,9 +515,7 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
             // In the background real time runs on (offline timers), game time does not.
             impl.away += real;
             if (!drewOnce) {
-                Render(app);
-                Present();
-                SDL_GL_SwapWindow(impl.window);
+                ShowFrame(app);
                 shown();
             }
             SDL_WaitEventTimeout(nullptr, 100);
@@ -538,9 +534,7 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
             app.Frame(dt);
             if (options.afterFrame) options.afterFrame();
             SyncScreenSaver(app);
-            Render(app);
-            Present();
-            SDL_GL_SwapWindow(impl.window);
+            ShowFrame(app);
             shown();
             TakeScreenshots(app);
 
@@ -599,11 +593,25 @@ void DesktopWindow::SyncScreenSaver(App& app) {
 
 // ---- Drawing ------------------------------------------------------------------------------
 
-RenderStats DesktopWindow::Render(App& app) {
+RenderStats DesktopWindow::Render(App& app) { return DrawApp(app, false); }
+
+RenderStats DesktopWindow::DrawApp(App& app, bool toWindow) {
     if (impl_->picturesFromApp && pictures_->Folder().empty())
         pictures_->SetFolder(app.options().assetsDir / "pictures");
     renderer_->SetMaterials(app.materials());
-    return Draw(app.scene(), AppDrawList(app), &app, PixelSize());
+    return Draw(app.scene(), AppDrawList(app), &app, PixelSize(), toWindow);
+}
+
+// Straight into the window, unless the picture is read back (a hidden window, or the run's
+// screenshot at its end): that saves a full-size copy a frame, which a software renderer feels.
+void DesktopWindow::ShowFrame(App& app) {
+    if (impl_->options.hidden || impl_->capture) {
+        Render(app);
+        Present();
+    } else {
+        DrawApp(app, true);
+    }
+    SDL_GL_SwapWindow(impl_->window);
 }
 
 std::vector<UiDrawItem> DesktopWindow::AppDrawList(App& app) {
@@ -623,7 +631,8 @@ void DesktopWindow::SetMaterials(const MaterialTable& materials) {
     renderer_->SetMaterials(materials);
 }
 
-RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app, glm::ivec2 pixels) {
+RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app, glm::ivec2 pixels,
+                                bool toWindow) {
     Impl& impl = *impl_;
     impl.MakeCurrent();
     const glm::ivec2 size = glm::max(pixels, glm::ivec2(1));
@@ -634,7 +643,7 @@ RenderStats DesktopWindow::Draw(const Scene& scene, const std::vector<UiDrawItem
     }
     impl.frame->BeginScene();
     RenderStats stats = renderer_->Draw(scene, impl.frame->SceneSize());
-    impl.frame->Finish();
+    impl.frame->Finish(toWindow);
     impl.ui->BeginFrame(size, static_cast<float>(impl.lastDt));
     impl.ui->Draw(ui);
     if (overlay_) DrawOverlay(stats, app);

@@ -120,7 +120,11 @@ public:
 private:
     DesktopWindow() = default;
     bool Init(const WindowOptions& options, std::string* error);
-    RenderStats Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app, glm::ivec2 pixels);
+    // `toWindow` draws into the window's framebuffer instead of the finished picture.
+    RenderStats Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app, glm::ivec2 pixels,
+                     bool toWindow = false);
+    RenderStats DrawApp(App& app, bool toWindow);
+    void ShowFrame(App& app);  // the loop's frame, drawn and swapped in
     static std::vector<UiDrawItem> AppDrawList(App& app);
     void TakeScreenshots(App& app);
     void SyncScreenSaver(App& app);

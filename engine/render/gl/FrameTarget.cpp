@@ -16,6 +16,8 @@ FrameTarget::~FrameTarget() {
 bool FrameTarget::Init(int samples, std::string* error) {
     std::string e;
     if (!bright_.Build(shaders::kFullScreenVertex, shaders::kBrightFragment, &e) ||
+        !wideBright_.Build(shaders::kFullScreenVertex,
+                           shaders::WithDefines(shaders::kBrightFragment, "#define WIDE 1\n").c_str(), &e) ||
         !blur_.Build(shaders::kFullScreenVertex, shaders::kBlurFragment, &e) ||
         !copy_.Build(shaders::kFullScreenVertex, shaders::kCopyFragment, &e)) {
         if (error) *error = "post shaders: " + e;
@@ -23,7 +25,7 @@ bool FrameTarget::Init(int samples, std::string* error) {
     }
     glGenVertexArrays(1, &emptyVao_);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-    Configure(samples, bloom_, renderScale_);
+    Configure(samples, bloom_, renderScale_, bloomRounds_);
     return BuildPost(error);
 }
 
@@ -41,12 +43,16 @@ bool FrameTarget::BuildPost(std::string* error) {
     return true;
 }
 
-void FrameTarget::Configure(int samples, bool bloom, float renderScale) {
+void FrameTarget::Configure(int samples, bool bloom, float renderScale, int bloomRounds) {
     renderScale = std::clamp(renderScale, 0.25f, 1.0f);
-    if (samples == askedSamples_ && bloom == bloom_ && renderScale == renderScale_ && post_.id()) return;
+    bloomRounds = std::clamp(bloomRounds, 1, 2);
+    if (samples == askedSamples_ && bloom == bloom_ && renderScale == renderScale_ && bloomRounds == bloomRounds_ &&
+        post_.id())
+        return;
     askedSamples_ = samples;
     samples_ = std::clamp(samples, 0, maxSamples_);
     bloom_ = bloom;
+    bloomRounds_ = bloomRounds;
     renderScale_ = renderScale;
     dirty_ = true;
 }
@@ -125,7 +131,7 @@ bool FrameTarget::Resize(glm::ivec2 size, std::string* error) {
     if (!complete(samples_ > 0 ? "resolve" : "scene")) return false;
 
     if (bloom_) {
-        bloomSize_ = glm::max(scene / 4, glm::ivec2(1));
+        bloomSize_ = glm::max(scene / (bloomRounds_ == 1 ? 8 : 4), glm::ivec2(1));
         for (int i = 0; i < 2; ++i) {
             bloomTexture_[i] = MakeColorTexture(bloomSize_, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
             glGenFramebuffers(1, &bloomFbo_[i]);
@@ -160,7 +166,7 @@ void FrameTarget::BeginScene() {
     glViewport(0, 0, sceneSize_.x, sceneSize_.y);
 }
 
-void FrameTarget::Finish() {
+void FrameTarget::Finish(bool toWindow) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -175,23 +181,28 @@ void FrameTarget::Finish() {
     glBindVertexArray(emptyVao_);
     glActiveTexture(GL_TEXTURE0);
     if (bloom_) {
-        // Bloom: bright parts at a quarter size, blurred across then down.
+        // Bloom: bright parts at a quarter size (an eighth for one round), blurred across then
+        // down.
         glViewport(0, 0, bloomSize_.x, bloomSize_.y);
         glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[0]);
-        bright_.Use();
-        glUniform1i(bright_.Uniform("uSource"), 0);
-        glUniform2f(bright_.Uniform("uTexel"), 1.0f / static_cast<float>(sceneSize_.x),
+        GlProgram& bright = bloomRounds_ == 1 ? wideBright_ : bright_;
+        bright.Use();
+        glUniform1i(bright.Uniform("uSource"), 0);
+        glUniform2f(bright.Uniform("uTexel"), 1.0f / static_cast<float>(sceneSize_.x),
                     1.0f / static_cast<float>(sceneSize_.y));
         glBindTexture(GL_TEXTURE_2D, hdrTexture_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         blur_.Use();
         glUniform1i(blur_.Uniform("uSource"), 0);
-        // Two rounds, the second twice as wide: a round glow instead of the cross one round leaves.
-        for (int pass = 0; pass < 4; ++pass) {
+        // Two rounds, the second twice as wide: a round glow instead of the cross one wide round
+        // leaves. One round at half the size spreads as far (spreads add as squares: 1.2 and 2.6
+        // quarter texels make 1.43 eighth texels) with taps close enough to stay round.
+        const int passes = bloomRounds_ * 2;
+        for (int pass = 0; pass < passes; ++pass) {
             const int from = pass % 2;
             glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[1 - from]);
             glBindTexture(GL_TEXTURE_2D, bloomTexture_[from]);
-            const float reach = pass < 2 ? 1.2f : 2.6f;
+            const float reach = passes == 2 ? 1.43f : pass < 2 ? 1.2f : 2.6f;
             const glm::vec2 step = from == 0 ? glm::vec2(reach / static_cast<float>(bloomSize_.x), 0.0f)
                                              : glm::vec2(0.0f, reach / static_cast<float>(bloomSize_.y));
             glUniform2f(blur_.Uniform("uStep"), step.x, step.y);
@@ -202,8 +213,9 @@ void FrameTarget::Finish() {
     // Tone mapping at the scene's size; a smaller scene is then upscaled into the finished picture
     // by a plain bilinear copy, so the costly pass runs on its pixels only.
     const bool upscale = toneFbo_ != 0;
+    const GLuint finished = toWindow ? 0 : finalFbo_;
     glViewport(0, 0, upscale ? sceneSize_.x : size_.x, upscale ? sceneSize_.y : size_.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, upscale ? toneFbo_ : finalFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, upscale ? toneFbo_ : finished);
     post_.Use();
     glUniform1i(post_.Uniform("uScene"), 0);
     glUniform1i(post_.Uniform("uBloom"), 1);
@@ -219,7 +231,7 @@ void FrameTarget::Finish() {
     glActiveTexture(GL_TEXTURE0);
     if (upscale) {
         glViewport(0, 0, size_.x, size_.y);
-        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, finished);
         copy_.Use();
         glUniform1i(copy_.Uniform("uSource"), 0);
         glBindTexture(GL_TEXTURE_2D, toneTexture_);

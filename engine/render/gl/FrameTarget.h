@@ -1,7 +1,8 @@
 // Where a frame is drawn before it reaches the window: an HDR target for the 3D pass (multisampled
 // or not, at the window's size or a share of it), a bloom chain, and the finished sRGB picture at
 // the window's size that the UI is drawn over. Screenshots and tests read that finished picture,
-// so they never depend on the window being visible.
+// so they never depend on the window being visible; a shown frame nobody reads goes straight to
+// the window instead.
 #pragma once
 
 #include <string>
@@ -23,10 +24,10 @@ public:
     ~FrameTarget();
 
     bool Init(int samples, std::string* error);
-    // Multisampling (clamped to what the driver offers), bloom, and the share of each side of the
-    // finished picture the 3D pass draws (0.25..1, upscaled when tone-mapped). Takes effect at
-    // the next Resize.
-    void Configure(int samples, bool bloom, float renderScale);
+    // Multisampling (clamped to what the driver offers), bloom and its rounds of blurring (1 or
+    // 2), and the share of each side of the finished picture the 3D pass draws (0.25..1,
+    // upscaled when tone-mapped). Takes effect at the next Resize.
+    void Configure(int samples, bool bloom, float renderScale, int bloomRounds = 2);
     // Reallocates when the size or the configuration changed. False (with *error) when the
     // driver refuses.
     bool Resize(glm::ivec2 size, std::string* error);
@@ -36,7 +37,9 @@ public:
     bool Bloom() const { return bloom_; }
 
     void BeginScene();  // binds the HDR target at the scene's size
-    void Finish();      // resolves, adds bloom, tone-maps into the finished picture and binds it
+    // Resolves, adds bloom and tone-maps into the finished picture, or straight into the window's
+    // framebuffer (`toWindow`: no picture to read back, and no copy to present), and binds it.
+    void Finish(bool toWindow = false);
     // Draws the finished picture into the window's framebuffer, scaled to `windowPixels`.
     void Present(glm::ivec2 windowPixels);
     // The finished picture, top row first.
@@ -50,12 +53,13 @@ private:
     GLuint MakeColorTexture(glm::ivec2 size, GLint internal, GLenum format, GLenum type) const;
     bool BuildPost(std::string* error);
 
-    GlProgram bright_, blur_, post_, copy_;
+    GlProgram bright_, wideBright_, blur_, post_, copy_;
     GLuint emptyVao_ = 0;
     int maxSamples_ = 0;
     int samples_ = 0;       // wanted, clamped; 0 after the driver refused them at a size
     int askedSamples_ = 0;  // as configured
     bool bloom_ = true;
+    int bloomRounds_ = 2;
     bool postHasBloom_ = false;
     float renderScale_ = 1.0f;
     bool dirty_ = false;  // configured anew since the last allocation

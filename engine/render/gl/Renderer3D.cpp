@@ -61,7 +61,7 @@ bool Renderer3D::Init(std::string* error) {
     std::string e;
     if (!BuildMeshProgram(&e) || !shadowProgram_.Build(shaders::kShadowVertex, shaders::kShadowFragment, &e) ||
         !spriteProgram_.Build(shaders::kSpriteVertex, shaders::kSpriteFragment, &e) ||
-        !backdropProgram_.Build(shaders::kFullScreenVertex, shaders::kBackdropFragment, &e)) {
+        !backdropProgram_.Build(shaders::kFarScreenVertex, shaders::kBackdropFragment, &e)) {
         if (error) *error = "3D shaders: " + e;
         return false;
     }
@@ -90,6 +90,7 @@ bool Renderer3D::Init(std::string* error) {
 bool Renderer3D::BuildMeshProgram(std::string* error) {
     const std::string defines = "#define SHADOW_TAPS " + std::to_string(shadowTaps >= 4 ? 4 : 1) +
                                 "\n#define PILE_TAPS " + std::to_string(std::clamp(pileTaps, 1, 16)) +
+                                "\n#define TILE_TAPS " + std::to_string(tileTaps >= 3 ? 3 : 1) +
                                 "\n#define CLEARCOAT " + (clearcoat ? "1" : "0") + "\n";
     if (meshProgram_.id() && defines == meshDefines_) return true;
     const std::string fragment = shaders::WithDefines(shaders::kMeshFragment, defines);
@@ -110,6 +111,7 @@ void Renderer3D::ApplyQuality(const QualitySettings& quality) {
     heightMapSize = quality.heightMapSize;
     shadowTaps = quality.shadowTaps;
     pileTaps = quality.pileTaps;
+    tileTaps = quality.tileTaps;
     clearcoat = quality.clearcoat;
     surfacePictures = quality.surfacePictures;
     pictures_->SetAnisotropy(quality.anisotropy);
@@ -357,8 +359,10 @@ void Renderer3D::DrawMeshes(const std::vector<Batch>& batches, int flags, Render
     }
 }
 
+// At the far plane, where only what nothing covers passes the depth test.
 void Renderer3D::DrawBackdrop(glm::ivec2 viewport, RenderStats& stats) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     backdropProgram_.Use();
     glUniform1f(backdropProgram_.Uniform("uAspect"),
@@ -367,22 +371,27 @@ void Renderer3D::DrawBackdrop(glm::ivec2 viewport, RenderStats& stats) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
     RenderStats stats;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    glViewport(0, 0, viewport.x, viewport.y);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawBackdrop(viewport, stats);
+    auto clearTarget = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, viewport.x, viewport.y);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
 
     Camera* camera = Camera::Main(scene);
     particles_.Update(scene, scene.Time());
     if (!camera) {
+        clearTarget();
+        DrawBackdrop(viewport, stats);
         glBindVertexArray(0);
         glUseProgram(0);
         return stats;
@@ -416,8 +425,9 @@ RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
         DrawDepth(height_, heightView.viewProj, stats);
         passFlags |= kFlagHeights;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, viewport.x, viewport.y);
+    // The depth maps are drawn before the scene's target is touched: a software rasteriser then
+    // finishes each target once instead of coming back to it.
+    clearTarget();
 
     const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
     const glm::mat4 view = camera->ViewMatrix();
@@ -451,6 +461,11 @@ RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
     glBindTexture(GL_TEXTURE_2D, (passFlags & kFlagHeights) ? height_.texture : 0);
 
     DrawMeshes(opaqueBatches_, passFlags, stats);
+    // Behind everything, so after it: the depth test leaves out the pixels the table covers.
+    glDisable(GL_CULL_FACE);
+    DrawBackdrop(viewport, stats);
+    glEnable(GL_CULL_FACE);
+    meshProgram_.Use();
     if (!translucentBatches_.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied: reflections stay bright

@@ -54,6 +54,7 @@ public:
     int cylinderSegments = 36;  // read by Init
     int shadowTaps = 4;         // 4 (a soft edge) or 1
     int pileTaps = 8;
+    int tileTaps = 3;  // 3 or 1
     bool clearcoat = true;
     float surfacePictures = 1;  // share of the full size lit surfaces' pictures are rasterised at
     // The level's shadow, pile shading, lacquer, texture filtering and sparkle share.

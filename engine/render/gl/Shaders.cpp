@@ -206,11 +206,26 @@ void main() {
     if ((uFlags & kEdge) != 0) edge = texture(uEdgeTex, vec2(vUv.x * uEdgeRepeats, vUv.y)).rgb;
     vec3 tile = vec3(1.0);
     if ((uFlags & kTile) != 0) {
+        vec3 tp = vWorld / uTileScale;
+#if TILE_TAPS >= 3
         vec3 w = pow(abs(geomN), vec3(4.0));
         w /= (w.x + w.y + w.z);
-        vec3 tp = vWorld / uTileScale;
         tile = texture(uTileTex, tp.zy).rgb * w.x + texture(uTileTex, tp.xz).rgb * w.y
              + texture(uTileTex, tp.xy).rgb * w.z;
+#else
+        // Only the face the surface turns to most (all but the whole weight on flat and gently
+        // tilted surfaces). Its gradients come from the position's, smooth where neighbouring
+        // pixels pick different faces, so a box's edge keeps its sharp mipmap.
+        vec3 an = abs(geomN);
+        vec3 gx = dFdx(tp), gy = dFdy(tp);
+        vec2 uv = tp.xy, dx = gx.xy, dy = gy.xy;
+        if (an.x >= an.y && an.x >= an.z) {
+            uv = tp.zy; dx = gx.zy; dy = gy.zy;
+        } else if (an.y >= an.z) {
+            uv = tp.xz; dx = gx.xz; dy = gy.xz;
+        }
+        tile = textureGrad(uTileTex, uv, dx, dy).rgb;
+#endif
     }
 
     if (vPart == 1 && (uFlags & kFace) != 0) {
@@ -339,6 +354,16 @@ void main() {
 }
 )";
 
+// The same triangle at the far plane, drawn where the depth buffer still holds nothing.
+const char* const kFarScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 const char* const kBackdropFragment = R"(#version 330 core
 in vec2 vUv;
 uniform float uAspect;
@@ -357,13 +382,25 @@ in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uTexel;
 out vec4 oColor;
-void main() {
-    vec3 c = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb
-           + texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+// What of the 4x4 scene pixels around `at` glows: four bilinear taps, the highlights kept, capped.
+vec3 Bright(vec2 at) {
+    vec3 c = texture(uSource, at + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, at + uTexel * vec2(1.0, -1.0)).rgb
+           + texture(uSource, at + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, at + uTexel * vec2(1.0, 1.0)).rgb;
     c *= 0.25;
     float peak = max(c.r, max(c.g, c.b));
     float keep = smoothstep(0.8, 2.2, peak);
-    oColor = vec4(min(c * keep, vec3(6.0)), 1.0);
+    return min(c * keep, vec3(6.0));
+}
+void main() {
+#ifdef WIDE
+    // An eighth of the scene a texel: the four quarter-size texels it holds, each capped as at
+    // the quarter size, so a small blinding highlight glows no more than there.
+    vec3 c = (Bright(vUv + uTexel * vec2(-2.0, -2.0)) + Bright(vUv + uTexel * vec2(2.0, -2.0))
+            + Bright(vUv + uTexel * vec2(-2.0, 2.0)) + Bright(vUv + uTexel * vec2(2.0, 2.0))) * 0.25;
+#else
+    vec3 c = Bright(vUv);  // a quarter of the scene a texel
+#endif
+    oColor = vec4(c, 1.0);
 }
 )";
 
