@@ -2,6 +2,8 @@
 // SVG again; a changed SVG or another size misses; a damaged entry is drawn again and replaced.
 #include "engine/render/gl/PictureCache.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -109,6 +111,19 @@ TEST_F(PictureCacheTest, WithoutACacheFolderNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(dir / "cache"));
     EXPECT_FALSE(pictures.Raster("missing", 64, &error));
     EXPECT_NE(error.find("no picture \"missing\""), std::string::npos) << error;
+}
+
+// A picture is rasterised at least as wide as it is drawn and at most a fifth wider; the sizes
+// surfaces ask for (powers of two) stay exact, and nothing goes past 2048.
+TEST(PictureBucket, TheNextQuarterOctave) {
+    for (int p : {16, 32, 256, 512, 1024, 2048}) EXPECT_EQ(gl::PictureBucket(static_cast<float>(p)), p);
+    for (float drawn = 1.0f; drawn <= 2048.0f; drawn *= 1.07f) {
+        const int bucket = gl::PictureBucket(drawn);
+        EXPECT_GE(static_cast<float>(bucket), drawn);
+        EXPECT_LE(static_cast<float>(bucket), std::max(16.0f, drawn * 1.2f)) << drawn;
+    }
+    EXPECT_EQ(gl::PictureBucket(640.0f), 724);  // a full-width picture on the portrait screen
+    EXPECT_EQ(gl::PictureBucket(5000.0f), 2048);
 }
 
 }  // namespace

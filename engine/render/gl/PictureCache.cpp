@@ -97,9 +97,14 @@ std::optional<RgbaImage> LoadPicture(const std::filesystem::path& file, int widt
 }
 
 int PictureBucket(float pixels) {
-    int bucket = 16;
-    while (bucket < 2048 && static_cast<float>(bucket) < pixels) bucket *= 2;
-    return bucket;
+    // Quarter octaves: a picture is rasterised at most a fifth wider than drawn (a whole octave
+    // rasterised up to four times its pixels: a full-screen picture took a first start 0.4 s), and
+    // a window being resized still crosses a bucket only every fifth or so.
+    for (int step = 0; step <= 28; ++step) {
+        const int bucket = static_cast<int>(std::lround(16.0 * std::exp2(step / 4.0)));
+        if (static_cast<float>(bucket) >= pixels) return bucket;
+    }
+    return 2048;
 }
 
 namespace {

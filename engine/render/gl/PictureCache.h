@@ -32,7 +32,8 @@ std::optional<RgbaImage> LoadPicture(const std::filesystem::path& file, int widt
 // The same from the file's bytes; `svg` says which kind they are.
 std::optional<RgbaImage> DecodePicture(std::string_view bytes, bool svg, int width, std::string* error);
 
-// The bucket a picture drawn `pixels` wide is rasterised at: the next power of two, 16..2048.
+// The width a picture drawn `pixels` wide is rasterised at: the next quarter octave from 16
+// (16, 19, 23, 27, 32, 38 ... 1722, 2048), so powers of two stay as they are; 2048 at most.
 int PictureBucket(float pixels);
 
 struct PictureTexture {
