@@ -32,24 +32,24 @@
 
 namespace {
 
-std::unique_ptr<bt::DesktopWindow> OpenHidden(bt::Log& log, std::string* error) {
+// A hidden window at the reference size, or null with the benchmark skipped.
+std::unique_ptr<bt::DesktopWindow> OpenHidden(benchmark::State& state, bt::Log& log) {
     bt::WindowOptions options;
     options.hidden = true;
     options.size = {640, 1136};
     options.vsync = false;
     options.quality = bt::QualityChoice::High;
     options.picturesFolder = std::string(BT_SOURCE_DIR) + "/assets/pictures";
-    return bt::DesktopWindow::Open(options, log, error);
+    std::string error;
+    auto window = bt::DesktopWindow::Open(options, log, &error);
+    if (!window) state.SkipWithError(("no window: " + error).c_str());
+    return window;
 }
 
 void BM_RenderSampleTable(benchmark::State& state) {
     bt::Log log;
-    std::string error;
-    auto window = OpenHidden(log, &error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto window = OpenHidden(state, log);
+    if (!window) return;
     window->SetMaterials(bt::game::TableMaterials());
     bt::Clock clock;
     bt::Scene scene(clock, log);
@@ -118,12 +118,8 @@ const Variant kVariants[] = {
 
 void DrawGameFrame(benchmark::State& state, const Variant& variant) {
     bt::Log log;
-    std::string error;
-    auto window = OpenHidden(log, &error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto window = OpenHidden(state, log);
+    if (!window) return;
     // The game's data folder, fresh for each variant and removed after it.
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("bt_render_bench_" + std::to_string(getpid()) + "_" + variant.name);

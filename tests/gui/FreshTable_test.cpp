@@ -1,5 +1,7 @@
 // The real table in the real renderer: a fresh table seen through the scene's camera shows the
 // felt, the plate and gold coins where they lie, and the HUD, at two window sizes.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/App.h"
@@ -11,18 +13,25 @@
 namespace bt::test {
 namespace {
 
-// The first scene loaded and past its loader (a second of it), then eleven frames of the fresh
-// table, past the start screen, whose dim would hide the felt's colour (and without the intro
-// that the button plays, which swings the camera).
-void ShowFreshTable(App& app) {
-    game::RegisterScenes(app);
-    app.LoadSceneNow(game::kFirstScene);
+// A game in `dir` at the window's size: its first scene loaded and past its loader (a second of
+// it), then eleven frames of the fresh table, past the start screen, whose dim would hide the
+// felt's colour (and without the intro that the button plays, which swings the camera). Null
+// when the table never came.
+std::unique_ptr<App> FreshTable(const std::filesystem::path& dir, glm::ivec2 size) {
+    App::Options o = TestAppOptions(dir);
+    o.seed = 7;
+    o.screenWidth = size.x;
+    o.screenHeight = size.y;
+    auto app = std::make_unique<App>(o);
+    game::RegisterScenes(*app);
+    app->LoadSceneNow(game::kFirstScene);
     uint64_t f = 0;
-    while (app.SceneName() != game::kMainScene && f < 300) app.FixedFrame(++f, 60);
-    for (int i = 0; i < 11; ++i) app.FixedFrame(++f, 60);
-    ASSERT_EQ(app.SceneName(), game::kMainScene);
-    app.scene().FindObjectOfType<game::ButtonActionsScript>()->StartUIPanelButton();
-    for (int i = 0; i < 3; ++i) app.FixedFrame(++f, 60);
+    while (app->SceneName() != game::kMainScene && f < 300) app->FixedFrame(++f, 60);
+    for (int i = 0; i < 11; ++i) app->FixedFrame(++f, 60);
+    if (app->SceneName() != game::kMainScene) return nullptr;
+    app->scene().FindObjectOfType<game::ButtonActionsScript>()->StartUIPanelButton();
+    for (int i = 0; i < 3; ++i) app->FixedFrame(++f, 60);
+    return app;
 }
 
 class FreshTableShot : public GuiTest, public ::testing::WithParamInterface<glm::ivec2> {};
@@ -31,13 +40,9 @@ TEST_P(FreshTableShot, FeltPlateAndCoinsWhereTheCameraSeesThem) {
     window().Resize(GetParam());
     const glm::ivec2 size = window().PixelSize();
     TempDir dir;
-    App::Options o = TestAppOptions(dir.path());
-    o.seed = 7;
-    o.screenWidth = size.x;
-    o.screenHeight = size.y;
-    App app(o);
-    ShowFreshTable(app);
-    if (HasFatalFailure()) return;
+    const std::unique_ptr<App> game = FreshTable(dir.path(), size);
+    ASSERT_TRUE(game) << "the table never came";
+    App& app = *game;
 
     window().Render(app);
     const gl::RgbaImage image = window().ReadPixels();
@@ -67,13 +72,9 @@ TEST_F(LowQualityShot, TheFreshTableLooksAsAtTheHighLevel) {
     window().Resize(kShotSize);
     const glm::ivec2 size = window().PixelSize();
     TempDir dir;
-    App::Options o = TestAppOptions(dir.path());
-    o.seed = 7;
-    o.screenWidth = size.x;
-    o.screenHeight = size.y;
-    App app(o);
-    ShowFreshTable(app);
-    if (HasFatalFailure()) return;
+    const std::unique_ptr<App> game = FreshTable(dir.path(), size);
+    ASSERT_TRUE(game) << "the table never came";
+    App& app = *game;
 
     window().Render(app);
     const gl::RgbaImage high = window().ReadPixels();

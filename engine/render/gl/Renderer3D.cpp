@@ -61,7 +61,8 @@ bool Renderer3D::Init(std::string* error) {
     std::string e;
     if (!BuildMeshProgram(&e) || !shadowProgram_.Build(shaders::kShadowVertex, shaders::kShadowFragment, &e) ||
         !spriteProgram_.Build(shaders::kSpriteVertex, shaders::kSpriteFragment, &e) ||
-        !backdropProgram_.Build(shaders::kFarScreenVertex, shaders::kBackdropFragment, &e)) {
+        !backdropProgram_.Build(shaders::WithDefines(shaders::kFullScreenVertex, "#define AT_FAR_PLANE 1\n").c_str(),
+                                shaders::kBackdropFragment, &e)) {
         if (error) *error = "3D shaders: " + e;
         return false;
     }

@@ -350,17 +350,11 @@ out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
+#ifdef AT_FAR_PLANE
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);  // drawn only where the depth buffer holds nothing
+#else
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// The same triangle at the far plane, drawn where the depth buffer still holds nothing.
-const char* const kFarScreenVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+#endif
 }
 )";
 

@@ -15,8 +15,7 @@ extern const char* const kShadowVertex;  // depth from the key light, instanced
 extern const char* const kShadowFragment;
 extern const char* const kSpriteVertex;  // camera-facing particle quads, instanced
 extern const char* const kSpriteFragment;
-extern const char* const kFullScreenVertex;  // one triangle from gl_VertexID
-extern const char* const kFarScreenVertex;   // the same at the far plane
+extern const char* const kFullScreenVertex;  // one triangle from gl_VertexID; AT_FAR_PLANE puts it there
 extern const char* const kBackdropFragment;  // the cabinet's dark interior behind the table
 extern const char* const kBrightFragment;    // bloom: bright parts, downsampled
 extern const char* const kBlurFragment;      // bloom: one axis of a Gaussian
