@@ -28,13 +28,13 @@ struct RunOptions {
     bool sizeGiven = false;
     std::string screenshot;
     bool fullscreen = false;
-    std::string language;    // the device language the app reports ("Russian"); empty: the system's
-    bool developer = false;  // developer aids: the screenshot button and F12
-    bool demo = false;       // set by the shell when there is no display
-    bool record = false;     // --record: keep a recording of the session
-    std::string recordFile;  // where; empty: a new file in the data folder's "replays" folder
-    std::string replay;      // --replay: the recording to play back
-    std::string series;      // --series: one JSON line of economy figures per game second
+    std::string language;                  // the device language the app reports ("Russian"); empty: the system's
+    bool developer = false;                // developer aids: the screenshot button and F12
+    bool demo = false;                     // set by the shell when there is no display
+    bool record = false;                   // --record: keep a recording of the session
+    std::string recordFile;                // where; empty: a new file in the data folder's "replays" folder
+    std::string replay;                    // --replay: the recording to play back
+    std::string series;                    // --series: one JSON line of economy figures per game second
     std::optional<QualityChoice> quality;  // window drawing; none: the stored setting, else auto
 };
 
