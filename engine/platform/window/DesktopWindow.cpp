@@ -124,39 +124,36 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
     return w;
 }
 
-bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
-    // D-Bus, X11 and the GL driver keep a few allocations for the life of the process; the leak
-    // checker is told they are theirs, so it still catches ours.
-    BT_DRIVER_ALLOCATIONS_ARE_NOT_OURS;
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what;
-        return false;
-    };
+namespace {
+
+// The video subsystem with a real display, or why not; `driver` gets the driver's name.
+std::optional<std::string> OpenVideo(const WindowOptions& options, std::string& driver) {
     // A real touch also moves the pointer, as phones report it; the mouse never fakes touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
     // SDL falls back to a driver without a screen when there is no display. That is fine for a
     // hidden window, or when asked for by name (SDL_VIDEODRIVER=offscreen for captures), but a
     // window nobody can see must not look like success.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!options.hidden && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return fail("no display (SDL found only its " + driver + " driver)");
+        return "no display (SDL found only its " + driver + " driver)";
     }
+    return std::nullopt;
+}
 
-    glm::ivec2 size = options.size;
-    if (size.x <= 0 || size.y <= 0) {
-        SDL_Rect usable{0, 0, 1280, 1024};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        const float height = std::min(kReference.y, static_cast<float>(usable.h) * kDesktopShare);
-        size = {static_cast<int>(std::lround(height * kReference.x / kReference.y)), static_cast<int>(height)};
-    }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (options.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+// The size asked for, or a share of the desktop's height in the reference's proportions.
+glm::ivec2 StartSize(const WindowOptions& options) {
+    if (options.size.x > 0 && options.size.y > 0) return options.size;
+    SDL_Rect usable{0, 0, 1280, 1024};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const float height = std::min(kReference.y, static_cast<float>(usable.h) * kDesktopShare);
+    return {static_cast<int>(std::lround(height * kReference.x / kReference.y)), static_cast<int>(height)};
+}
 
+void AskForCoreContext() {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -167,26 +164,21 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    impl_->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-    if (impl_->window) impl_->context = SDL_GL_CreateContext(impl_->window);
-    if (!impl_->context) {
-        const std::string lastError = SDL_GetError();
-        if (impl_->window) SDL_DestroyWindow(impl_->window);
-        impl_->window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return fail("no OpenGL 3.3 core context: " + lastError);
-    }
-    impl_->MakeCurrent();
-    KeepDriverLoadedForTheLeakChecker();
-    if (epoxy_gl_version() < 33)
-        return fail("OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                    std::to_string(epoxy_gl_version() % 10));
-    // Adaptive sync first (a late frame tears instead of halving the rate), then plain vsync.
-    if (options.vsync)
-        impl_->swapInterval = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    else
-        SDL_GL_SetSwapInterval(0);
+}
+
+}  // namespace
+
+bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
+    // D-Bus, X11 and the GL driver keep a few allocations for the life of the process; the leak
+    // checker is told they are theirs, so it still catches ours.
+    BT_DRIVER_ALLOCATIONS_ARE_NOT_OURS;
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    std::string driver;
+    if (std::optional<std::string> why = OpenVideo(options, driver)) return fail(*why);
+    if (std::optional<std::string> why = OpenGlWindow(options)) return fail(*why);
     if (options.startup) options.startup->Mark("window");
     // Something on screen at once, before shaders, fonts and pictures: the cabinet's dark wood.
     if (!options.hidden) {
@@ -196,7 +188,44 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
         if (options.startup) options.startup->Mark("branded frame");
     }
     impl_->rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (std::optional<std::string> why = MakeRenderers(options)) return fail("renderer: " + *why);
+    ChooseQuality(options.quality, {});
+    impl_->log->Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                     impl_->rendererName + " (" + driver + ", " + std::to_string(impl_->frame->Samples()) +
+                     "x multisampling)");
+    return true;
+}
 
+std::optional<std::string> DesktopWindow::OpenGlWindow(const WindowOptions& options) {
+    const glm::ivec2 size = StartSize(options);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    AskForCoreContext();
+    impl_->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    if (impl_->window) impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->context) {
+        const std::string lastError = SDL_GetError();
+        if (impl_->window) SDL_DestroyWindow(impl_->window);
+        impl_->window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return "no OpenGL 3.3 core context: " + lastError;
+    }
+    impl_->MakeCurrent();
+    KeepDriverLoadedForTheLeakChecker();
+    if (epoxy_gl_version() < 33)
+        return "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+               std::to_string(epoxy_gl_version() % 10);
+    // Adaptive sync first (a late frame tears instead of halving the rate), then plain vsync.
+    if (options.vsync)
+        impl_->swapInterval = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    else
+        SDL_GL_SetSwapInterval(0);
+    return std::nullopt;
+}
+
+std::optional<std::string> DesktopWindow::MakeRenderers(const WindowOptions& options) {
     std::string e;
     impl_->cache = std::make_unique<gl::CacheFolder>(options.cacheFolder, *impl_->log);
     pictures_ = std::make_unique<gl::PictureCache>(*impl_->log);
@@ -210,15 +239,11 @@ bool DesktopWindow::Init(const WindowOptions& options, std::string* error) {
     impl_->frame = std::make_unique<gl::FrameTarget>();
     impl_->ui = std::make_unique<gl::UiRenderer>(*impl_->log, *pictures_);
     impl_->ui->SetCacheFolder(impl_->cache.get());
-    if (!renderer_->Init(&e) || !impl_->frame->Init(options.samples, &e)) return fail("renderer: " + e);
+    if (!renderer_->Init(&e) || !impl_->frame->Init(options.samples, &e)) return e;
     if (options.startup) options.startup->Mark("shaders");
-    if (!impl_->ui->Init(true, &e)) return fail("renderer: " + e);
+    if (!impl_->ui->Init(true, &e)) return e;
     if (options.startup) options.startup->Mark("fonts");
-    ChooseQuality(options.quality, {});
-    impl_->log->Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                     impl_->rendererName + " (" + driver + ", " + std::to_string(impl_->frame->Samples()) +
-                     "x multisampling)");
-    return true;
+    return std::nullopt;
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -366,8 +391,6 @@ void DesktopWindow::EndAbsence(App& app) {
 }
 
 void DesktopWindow::PumpEvents(App& app) {
-    Impl& impl = *impl_;
-    DesktopWindow& w = *this;
     SDL_Event e;
     Input& input = app.input();
     while (SDL_PollEvent(&e)) {
@@ -376,40 +399,10 @@ void DesktopWindow::PumpEvents(App& app) {
                 app.RequestQuit();
                 break;
             case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        app.RequestQuit();
-                        break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED:
-                        SyncScreenSize(app);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        impl.focused = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        impl.focused = true;
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN:
-                        impl.minimized = !impl.options.hidden;
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                        impl.minimized = false;
-                        break;
-                    default:
-                        break;
-                }
-                UpdatePause(app);
+                OnWindowEvent(app, e.window.event);
                 break;
             case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.KeyDown(Key::Escape);
-                if (e.key.keysym.sym == SDLK_F12) input.KeyDown(Key::F12);
-                if (e.key.keysym.sym == SDLK_F11) w.SetFullscreen(!w.Fullscreen());
-                if (e.key.keysym.sym == SDLK_F3) w.SetOverlay(!w.Overlay());
-                if (e.key.keysym.sym == SDLK_F4) w.CycleQuality();
+                if (!e.key.repeat) OnKeyDown(app, e.key.keysym.sym);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -423,39 +416,137 @@ void DesktopWindow::PumpEvents(App& app) {
                 input.PointerMove(PointToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                // Finger positions are 0..1 across the window.
-                const glm::vec2 points(w.WindowSize());
-                const glm::vec2 at = PointToScreen(e.tfinger.x * points.x, e.tfinger.y * points.y);
-                auto it = impl.fingers.find(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN) {
-                    if (it == impl.fingers.end())
-                        it = impl.fingers.emplace(e.tfinger.fingerId, impl.nextFinger++).first;
-                    input.TouchBegin(it->second, at);
-                } else if (it != impl.fingers.end()) {
-                    if (e.type == SDL_FINGERMOTION) {
-                        input.TouchMove(it->second, at);
-                    } else {
-                        input.TouchEnd(it->second, at);
-                        impl.fingers.erase(it);
-                    }
-                }
-                if (impl.fingers.empty()) impl.nextFinger = 0;
+                OnFinger(app, FingerPhase::Down, e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y});
                 break;
-            }
+            case SDL_FINGERMOTION:
+                OnFinger(app, FingerPhase::Move, e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y});
+                break;
+            case SDL_FINGERUP:
+                OnFinger(app, FingerPhase::Up, e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y});
+                break;
             default:
                 break;
         }
     }
 }
 
+void DesktopWindow::OnWindowEvent(App& app, int event) {
+    Impl& impl = *impl_;
+    switch (event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            app.RequestQuit();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            SyncScreenSize(app);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            impl.focused = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            impl.focused = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            impl.minimized = !impl.options.hidden;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            impl.minimized = false;
+            break;
+        default:
+            break;
+    }
+    UpdatePause(app);
+}
+
+void DesktopWindow::OnKeyDown(App& app, int32_t keycode) {
+    Input& input = app.input();
+    if (keycode == SDLK_ESCAPE || keycode == SDLK_AC_BACK) input.KeyDown(Key::Escape);
+    if (keycode == SDLK_F12) input.KeyDown(Key::F12);
+    if (keycode == SDLK_F11) SetFullscreen(!Fullscreen());
+    if (keycode == SDLK_F3) SetOverlay(!Overlay());
+    if (keycode == SDLK_F4) CycleQuality();
+}
+
+// Fingers get small numbers of their own, from 0 again once none is down; positions are 0..1
+// across the window.
+void DesktopWindow::OnFinger(App& app, FingerPhase phase, int64_t fingerId, glm::vec2 across) {
+    Impl& impl = *impl_;
+    Input& input = app.input();
+    const glm::vec2 points(WindowSize());
+    const glm::vec2 at = PointToScreen(across.x * points.x, across.y * points.y);
+    auto it = impl.fingers.find(fingerId);
+    if (phase == FingerPhase::Down) {
+        if (it == impl.fingers.end()) it = impl.fingers.emplace(fingerId, impl.nextFinger++).first;
+        input.TouchBegin(it->second, at);
+    } else if (it != impl.fingers.end()) {
+        if (phase == FingerPhase::Move) {
+            input.TouchMove(it->second, at);
+        } else {
+            input.TouchEnd(it->second, at);
+            impl.fingers.erase(it);
+        }
+    }
+    if (impl.fingers.empty()) impl.nextFinger = 0;
+}
+
 // ---- The loop -----------------------------------------------------------------------------
 
-int DesktopWindow::Run(App& app, const RunOptions& options) {
+namespace {
+
+// Keeps the loop at the display's rate and gives each frame its length.
+class FramePacer {
+public:
+    FramePacer(double period, bool vsync, SteadyClock::time_point start)
+        : period_(period), limiter_(!vsync), deadline_(start) {}
+
+    double Period() const { return period_; }
+
+    // Frames that took about a whole number of refreshes count as exactly that: a steady dt keeps
+    // moving things from shimmering when the clock reading jitters. Others count in whole
+    // milliseconds, which a session recording keeps in a few bytes.
+    double FrameLength(double real) const {
+        double dt = std::clamp(real, 0.0, kMaxFrameDt);
+        const double k = std::round(dt / period_);
+        if (k >= 1 && std::abs(dt - k * period_) < 0.08 * period_) return k * period_;
+        if (dt < kMaxFrameDt) return std::round(dt * 1000.0) / 1000.0;
+        return dt;
+    }
+
+    // Without a working vsync (no swap interval, or swaps that return at once, as under Xvfb)
+    // the loop keeps the display's rate itself.
+    void AfterFrame(double took) {
+        if (!limiter_) {
+            fastFrames_ = took < period_ * 0.5 ? fastFrames_ + 1 : 0;
+            limiter_ = fastFrames_ > 30;
+        }
+        if (!limiter_) return;
+        deadline_ += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(period_));
+        const auto after = SteadyClock::now();
+        if (deadline_ < after - std::chrono::milliseconds(50)) deadline_ = after;  // fell far behind
+        std::this_thread::sleep_until(deadline_);
+    }
+
+private:
+    double period_;
+    bool limiter_;
+    int fastFrames_ = 0;
+    SteadyClock::time_point deadline_;
+};
+
+double DisplayPeriod(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    const bool known = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    return 1.0 / (known ? static_cast<double>(mode.refresh_rate) : 60.0);
+}
+
+}  // namespace
+
+void DesktopWindow::BeginRun(App& app, const RunOptions& options) {
     Impl& impl = *impl_;
     impl.MakeCurrent();
-    Log& ownLog = *impl.log;  // given back when the run ends: the app's log dies with the app
     SetLog(options.log ? *options.log : app.log);
     impl.run = &options;
     impl.away = 0;
@@ -473,36 +564,41 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     impl.log->Info(std::string("window: drawing quality ") + QualityLevelName(impl.quality.level) + " (" +
                    impl.quality.why + ")");
     if (options.startup) options.startup->Mark("game");
+}
 
-    SDL_DisplayMode mode{};
-    const int display = std::max(SDL_GetWindowDisplayIndex(impl.window), 0);
-    const double refresh = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                               ? static_cast<double>(mode.refresh_rate)
-                               : 60.0;
-    const double period = 1.0 / refresh;
-    // Without a working vsync (no swap interval, or swaps that return at once, as under Xvfb)
-    // the loop keeps the display's rate itself.
-    bool limiter = !impl.swapInterval;
-    int fastFrames = 0;
+// The first frame on screen ends the start-up; its line goes to the log at once.
+void DesktopWindow::Shown(const RunOptions& options, bool& drewOnce) {
+    if (std::exchange(drewOnce, true)) return;
+    if (options.startup && !options.startup->Finished()) {
+        options.startup->Finish("first frame");
+        impl_->log->Info(options.startup->Summary());
+    }
+    if (options.afterFirstFrame) options.afterFirstFrame();
+}
+
+void DesktopWindow::LiveFrame(App& app, const RunOptions& options, double dt) {
+    impl_->lastDt = dt;
+    if (options.beforeFrame) options.beforeFrame(app.clock.Time() + dt);
+    app.Frame(dt);
+    if (options.afterFrame) options.afterFrame();
+    SyncScreenSaver(app);
+    ShowFrame(app);
+}
+
+int DesktopWindow::Run(App& app, const RunOptions& options) {
+    Impl& impl = *impl_;
+    Log& ownLog = *impl.log;  // given back when the run ends: the app's log dies with the app
+    BeginRun(app, options);
 
     const auto start = SteadyClock::now();
+    FramePacer pacer(DisplayPeriod(impl.window), impl.swapInterval, start);
     auto last = start;
-    auto deadline = start;
     bool drewOnce = false;
     FrameTimes frames;
-    // The first frame on screen ends the start-up; its line goes to the log at once.
-    auto shown = [&] {
-        if (std::exchange(drewOnce, true)) return;
-        if (options.startup && !options.startup->Finished()) {
-            options.startup->Finish("first frame");
-            impl.log->Info(options.startup->Summary());
-        }
-        if (options.afterFirstFrame) options.afterFirstFrame();
-    };
     if (options.steps) {
         options.steps();
         ShowFrame(app);
-        shown();
+        Shown(options, drewOnce);
     }
     for (; !options.steps;) {
         PumpEvents(app);
@@ -516,47 +612,30 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
             impl.away += real;
             if (!drewOnce) {
                 ShowFrame(app);
-                shown();
+                Shown(options, drewOnce);
             }
             SDL_WaitEventTimeout(nullptr, 100);
         } else {
-            double dt = drewOnce ? std::clamp(real, 0.0, kMaxFrameDt) : period;
-            // Frames that took about a whole number of refreshes count as exactly that: a steady
-            // dt keeps moving things from shimmering when the clock reading jitters.
-            // Others count in whole milliseconds, which a session recording keeps in a few bytes.
-            const double k = std::round(dt / period);
-            if (k >= 1 && std::abs(dt - k * period) < 0.08 * period)
-                dt = k * period;
-            else if (dt < kMaxFrameDt)
-                dt = std::round(dt * 1000.0) / 1000.0;
-            impl.lastDt = dt;
-            if (options.beforeFrame) options.beforeFrame(app.clock.Time() + dt);
-            app.Frame(dt);
-            if (options.afterFrame) options.afterFrame();
-            SyncScreenSaver(app);
-            ShowFrame(app);
-            shown();
+            LiveFrame(app, options, drewOnce ? pacer.FrameLength(real) : pacer.Period());
+            Shown(options, drewOnce);
             TakeScreenshots(app);
-
             const double took = Seconds(SteadyClock::now() - now);
             impl.frameMs = impl.frameMs * 0.9 + took * 1000.0 * 0.1;
             frames.Add(took * 1000.0);
-            if (!limiter) {
-                fastFrames = took < period * 0.5 ? fastFrames + 1 : 0;
-                limiter = fastFrames > 30;
-            }
-            if (limiter) {
-                deadline += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(period));
-                const auto after = SteadyClock::now();
-                if (deadline < after - std::chrono::milliseconds(50)) deadline = after;  // fell far behind
-                std::this_thread::sleep_until(deadline);
-            }
+            pacer.AfterFrame(took);
         }
         if (app.QuitRequested() || app.Services().QuitRequested()) break;
         if (options.seconds > 0 && Seconds(SteadyClock::now() - start) >= options.seconds && drewOnce) break;
     }
 
     if (frames.Count() > 0) impl.log->Info("window: " + frames.Summary(Seconds(SteadyClock::now() - start)));
+    const int code = EndRun(app, options);
+    SetLog(ownLog);
+    return code;
+}
+
+int DesktopWindow::EndRun(App& app, const RunOptions& options) {
+    Impl& impl = *impl_;
     int code = 0;
     EndAbsence(app);
     if (impl.capture) {
@@ -576,7 +655,6 @@ int DesktopWindow::Run(App& app, const RunOptions& options) {
     impl.screenSaverOff = false;
     impl.run = nullptr;
     impl.stored.reset();
-    SetLog(ownLog);
     return code;
 }
 

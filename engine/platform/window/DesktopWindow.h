@@ -5,6 +5,7 @@
 // when Open returns null), then build the App at the window's pixel size and call Run.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -120,6 +121,9 @@ public:
 private:
     DesktopWindow() = default;
     bool Init(const WindowOptions& options, std::string* error);
+    // Each says what went wrong, or nothing.
+    std::optional<std::string> OpenGlWindow(const WindowOptions& options);
+    std::optional<std::string> MakeRenderers(const WindowOptions& options);
     // `toWindow` draws into the window's framebuffer instead of the finished picture.
     RenderStats Draw(const Scene& scene, const std::vector<UiDrawItem>& ui, App* app, glm::ivec2 pixels,
                      bool toWindow = false);
@@ -130,6 +134,14 @@ private:
     void SyncScreenSaver(App& app);
     void DrawOverlay(const RenderStats& stats, App* app);
     void PumpEvents(App& app);
+    enum class FingerPhase { Down, Move, Up };
+    void OnWindowEvent(App& app, int event);
+    void OnKeyDown(App& app, int32_t keycode);
+    void OnFinger(App& app, FingerPhase phase, int64_t fingerId, glm::vec2 across);
+    void BeginRun(App& app, const RunOptions& options);
+    void Shown(const RunOptions& options, bool& drewOnce);  // after each frame drawn
+    void LiveFrame(App& app, const RunOptions& options, double dt);
+    int EndRun(App& app, const RunOptions& options);  // the run's exit code
     void UpdatePause(App& app);
     void EndAbsence(App& app);
     void SyncScreenSize(App& app);

@@ -85,18 +85,56 @@ GLuint FrameTarget::MakeColorTexture(glm::ivec2 size, GLint internal, GLenum for
     return t;
 }
 
+namespace {
+
+bool Complete(const char* what, std::string* error) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    if (error) *error = std::string("framebuffer incomplete: ") + what;
+    return false;
+}
+
+}  // namespace
+
 bool FrameTarget::Resize(glm::ivec2 size, std::string* error) {
     if (size == size_ && !dirty_) return true;
     Release();
     dirty_ = false;
     if (size.x <= 0 || size.y <= 0) return true;
     if (!BuildPost(error)) return false;
-    auto complete = [&](const char* what) {
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
-        if (error) *error = std::string("framebuffer incomplete: ") + what;
-        return false;
-    };
     const glm::ivec2 scene = glm::max(glm::ivec2(glm::round(glm::vec2(size) * renderScale_)), glm::ivec2(1));
+    MakeMultisampled(scene);
+    if (!MakeSceneTarget(scene, error)) return false;
+    if (bloom_) {
+        bloomSize_ = glm::max(scene / (bloomRounds_ == 1 ? 8 : 4), glm::ivec2(1));
+        for (int i = 0; i < 2; ++i) {
+            bloomTexture_[i] = MakeTextureTarget(bloomFbo_[i], bloomSize_, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
+            if (!Complete("bloom", error)) return false;
+        }
+    }
+    if (scene != size) {
+        toneTexture_ = MakeTextureTarget(toneFbo_, scene, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+        if (!Complete("tone", error)) return false;
+    }
+    finalTexture_ = MakeTextureTarget(finalFbo_, size, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    if (!Complete("final", error)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    size_ = size;
+    sceneSize_ = scene;
+    return true;
+}
+
+GLuint FrameTarget::MakeTextureTarget(GLuint& fbo, glm::ivec2 size, GLint internal, GLenum format,
+                                      GLenum type) const {
+    const GLuint texture = MakeColorTexture(size, internal, format, type);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    return texture;
+}
+
+void FrameTarget::MakeMultisampled(glm::ivec2 scene) {
     while (samples_ > 0) {
         glGenFramebuffers(1, &msFbo_);
         glGenRenderbuffers(1, &msColor_);
@@ -108,7 +146,7 @@ bool FrameTarget::Resize(glm::ivec2 size, std::string* error) {
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return;
         // Multisampling refused at this size or format: carry on with plain edges.
         glDeleteFramebuffers(1, &msFbo_);
         GLuint rbos[] = {msColor_, msDepth_};
@@ -116,11 +154,11 @@ bool FrameTarget::Resize(glm::ivec2 size, std::string* error) {
         msFbo_ = msColor_ = msDepth_ = 0;
         samples_ = 0;
     }
+}
 
-    hdrTexture_ = MakeColorTexture(scene, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
-    glGenFramebuffers(1, &hdrFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, hdrFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, hdrTexture_, 0);
+// The HDR picture the scene ends in (resolved into, or drawn into directly with its own depth).
+bool FrameTarget::MakeSceneTarget(glm::ivec2 scene, std::string* error) {
+    hdrTexture_ = MakeTextureTarget(hdrFbo_, scene, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
     if (samples_ == 0) {
         // Drawn into directly: no resolve to pay for.
         glGenRenderbuffers(1, &hdrDepth_);
@@ -128,37 +166,7 @@ bool FrameTarget::Resize(glm::ivec2 size, std::string* error) {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scene.x, scene.y);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, hdrDepth_);
     }
-    if (!complete(samples_ > 0 ? "resolve" : "scene")) return false;
-
-    if (bloom_) {
-        bloomSize_ = glm::max(scene / (bloomRounds_ == 1 ? 8 : 4), glm::ivec2(1));
-        for (int i = 0; i < 2; ++i) {
-            bloomTexture_[i] = MakeColorTexture(bloomSize_, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
-            glGenFramebuffers(1, &bloomFbo_[i]);
-            glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[i]);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloomTexture_[i], 0);
-            if (!complete("bloom")) return false;
-        }
-    }
-
-    if (scene != size) {
-        toneTexture_ = MakeColorTexture(scene, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
-        glGenFramebuffers(1, &toneFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, toneFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, toneTexture_, 0);
-        if (!complete("tone")) return false;
-    }
-    finalTexture_ = MakeColorTexture(size, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
-    glGenFramebuffers(1, &finalFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalTexture_, 0);
-    if (!complete("final")) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    size_ = size;
-    sceneSize_ = scene;
-    return true;
+    return Complete(samples_ > 0 ? "resolve" : "scene", error);
 }
 
 void FrameTarget::BeginScene() {
@@ -177,41 +185,47 @@ void FrameTarget::Finish(bool toWindow) {
         glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, sceneSize_.x, sceneSize_.y, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
-
     glBindVertexArray(emptyVao_);
     glActiveTexture(GL_TEXTURE0);
-    if (bloom_) {
-        // Bloom: bright parts at a quarter size (an eighth for one round), blurred across then
-        // down.
-        glViewport(0, 0, bloomSize_.x, bloomSize_.y);
-        glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[0]);
-        GlProgram& bright = bloomRounds_ == 1 ? wideBright_ : bright_;
-        bright.Use();
-        glUniform1i(bright.Uniform("uSource"), 0);
-        glUniform2f(bright.Uniform("uTexel"), 1.0f / static_cast<float>(sceneSize_.x),
-                    1.0f / static_cast<float>(sceneSize_.y));
-        glBindTexture(GL_TEXTURE_2D, hdrTexture_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        blur_.Use();
-        glUniform1i(blur_.Uniform("uSource"), 0);
-        // Two rounds, the second twice as wide: a round glow instead of the cross one wide round
-        // leaves. One round at half the size spreads as far (spreads add as squares: 1.2 and 2.6
-        // quarter texels make 1.43 eighth texels) with taps close enough to stay round.
-        const int passes = bloomRounds_ * 2;
-        for (int pass = 0; pass < passes; ++pass) {
-            const int from = pass % 2;
-            glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[1 - from]);
-            glBindTexture(GL_TEXTURE_2D, bloomTexture_[from]);
-            const float reach = passes == 2 ? 1.43f : pass < 2 ? 1.2f : 2.6f;
-            const glm::vec2 step = from == 0 ? glm::vec2(reach / static_cast<float>(bloomSize_.x), 0.0f)
-                                             : glm::vec2(0.0f, reach / static_cast<float>(bloomSize_.y));
-            glUniform2f(blur_.Uniform("uStep"), step.x, step.y);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
-    }
+    if (bloom_) DrawBloom();
+    ToneMap(toWindow);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
 
-    // Tone mapping at the scene's size; a smaller scene is then upscaled into the finished picture
-    // by a plain bilinear copy, so the costly pass runs on its pixels only.
+// Bright parts at a quarter size (an eighth for one round), blurred across then down.
+void FrameTarget::DrawBloom() {
+    glViewport(0, 0, bloomSize_.x, bloomSize_.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[0]);
+    GlProgram& bright = bloomRounds_ == 1 ? wideBright_ : bright_;
+    bright.Use();
+    glUniform1i(bright.Uniform("uSource"), 0);
+    glUniform2f(bright.Uniform("uTexel"), 1.0f / static_cast<float>(sceneSize_.x),
+                1.0f / static_cast<float>(sceneSize_.y));
+    glBindTexture(GL_TEXTURE_2D, hdrTexture_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    blur_.Use();
+    glUniform1i(blur_.Uniform("uSource"), 0);
+    // Two rounds, the second twice as wide: a round glow instead of the cross one wide round
+    // leaves. One round at half the size spreads as far (spreads add as squares: 1.2 and 2.6
+    // quarter texels make 1.43 eighth texels) with taps close enough to stay round.
+    const int passes = bloomRounds_ * 2;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int from = pass % 2;
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomFbo_[1 - from]);
+        glBindTexture(GL_TEXTURE_2D, bloomTexture_[from]);
+        const float reach = passes == 2 ? 1.43f : pass < 2 ? 1.2f : 2.6f;
+        const glm::vec2 step = from == 0 ? glm::vec2(reach / static_cast<float>(bloomSize_.x), 0.0f)
+                                         : glm::vec2(0.0f, reach / static_cast<float>(bloomSize_.y));
+        glUniform2f(blur_.Uniform("uStep"), step.x, step.y);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+}
+
+// Tone mapping at the scene's size; a smaller scene is then upscaled into the finished picture
+// by a plain bilinear copy, so the costly pass runs on its pixels only.
+void FrameTarget::ToneMap(bool toWindow) {
     const bool upscale = toneFbo_ != 0;
     const GLuint finished = toWindow ? 0 : finalFbo_;
     glViewport(0, 0, upscale ? sceneSize_.x : size_.x, upscale ? sceneSize_.y : size_.y);
@@ -229,17 +243,13 @@ void FrameTarget::Finish(bool toWindow) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
-    if (upscale) {
-        glViewport(0, 0, size_.x, size_.y);
-        glBindFramebuffer(GL_FRAMEBUFFER, finished);
-        copy_.Use();
-        glUniform1i(copy_.Uniform("uSource"), 0);
-        glBindTexture(GL_TEXTURE_2D, toneTexture_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindVertexArray(0);
-    glUseProgram(0);
+    if (!upscale) return;
+    glViewport(0, 0, size_.x, size_.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, finished);
+    copy_.Use();
+    glUniform1i(copy_.Uniform("uSource"), 0);
+    glBindTexture(GL_TEXTURE_2D, toneTexture_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void FrameTarget::Present(glm::ivec2 windowPixels) {

@@ -52,6 +52,12 @@ private:
     void Release();
     GLuint MakeColorTexture(glm::ivec2 size, GLint internal, GLenum format, GLenum type) const;
     bool BuildPost(std::string* error);
+    // A colour texture of this size as the only attachment of a new framebuffer (left bound).
+    GLuint MakeTextureTarget(GLuint& fbo, glm::ivec2 size, GLint internal, GLenum format, GLenum type) const;
+    void MakeMultisampled(glm::ivec2 scene);  // falls back to none when refused
+    bool MakeSceneTarget(glm::ivec2 scene, std::string* error);
+    void DrawBloom();
+    void ToneMap(bool toWindow);
 
     GlProgram bright_, wideBright_, blur_, post_, copy_;
     GLuint emptyVao_ = 0;

@@ -375,6 +375,27 @@ void Renderer3D::DrawBackdrop(glm::ivec2 viewport, RenderStats& stats) {
     glDepthFunc(GL_LESS);
 }
 
+namespace {
+
+struct KeyLight {
+    glm::vec3 dir;
+    glm::vec3 color;
+};
+
+// The scene's first enabled light, or a warm one from above and in front.
+KeyLight FindKeyLight(const Scene& scene) {
+    KeyLight key{glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f)), glm::vec3(1.0f, 0.95f, 0.85f)};
+    for (const Light* light : scene.FindObjectsOfType<Light>()) {
+        if (!light->enabled) continue;
+        key = {glm::normalize(light->transform().Forward()), light->color * light->intensity};
+        break;
+    }
+    key.color *= kKeyLightScale;
+    return key;
+}
+
+}  // namespace
+
 RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
     RenderStats stats;
     GLint target = 0;
@@ -404,18 +425,38 @@ RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
     BuildBatches();
     stats.groups = static_cast<int>(opaqueBatches_.size() + translucentBatches_.size());
 
-    glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
-    glm::vec3 lightColor(1.0f, 0.95f, 0.85f);
-    for (const Light* light : scene.FindObjectsOfType<Light>()) {
-        if (!light->enabled) continue;
-        lightDir = glm::normalize(light->transform().Forward());
-        lightColor = light->color * light->intensity;
-        break;
-    }
-    lightColor *= kKeyLightScale;
-
-    int passFlags = 0;
+    const KeyLight key = FindKeyLight(scene);
     DepthView shadowView, heightView;
+    const int passFlags = DrawDepthMaps(key.dir, shadowView, heightView, stats);
+    // The depth maps are drawn before the scene's target is touched: a software rasteriser then
+    // finishes each target once instead of coming back to it.
+    clearTarget();
+
+    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
+    const glm::mat4 view = camera->ViewMatrix();
+    const glm::mat4 viewProj = camera->ProjectionMatrix(aspect) * view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the camera's mirrored view turns outward faces clockwise
+    meshProgram_.Use();
+    SetMeshUniforms(viewProj, camera->transform().Position(), key.dir, key.color, shadowView, heightView, passFlags);
+    DrawMeshPasses(viewport, passFlags, stats);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    DrawParticles(viewProj, view, static_cast<float>(scene.Time()), stats);
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    return stats;
+}
+
+// The shadow map and the heap's height map; the flags say which the lit pass may sample.
+int Renderer3D::DrawDepthMaps(const glm::vec3& lightDir, DepthView& shadowView, DepthView& heightView,
+                              RenderStats& stats) {
+    int passFlags = 0;
     if (haveBounds_ && shadow_.Ensure(shadowMapSize, true, *log_)) {
         shadowView = FitDepthView(lightDir, shadowMapSize);
         DrawDepth(shadow_, shadowView.viewProj, stats);
@@ -426,21 +467,12 @@ RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
         DrawDepth(height_, heightView.viewProj, stats);
         passFlags |= kFlagHeights;
     }
-    // The depth maps are drawn before the scene's target is touched: a software rasteriser then
-    // finishes each target once instead of coming back to it.
-    clearTarget();
+    return passFlags;
+}
 
-    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
-    const glm::mat4 view = camera->ViewMatrix();
-    const glm::mat4 viewProj = camera->ProjectionMatrix(aspect) * view;
-    const glm::vec3 cameraPos = camera->transform().Position();
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // the camera's mirrored view turns outward faces clockwise
-    meshProgram_.Use();
+void Renderer3D::SetMeshUniforms(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::vec3& lightDir,
+                                 const glm::vec3& lightColor, const DepthView& shadowView,
+                                 const DepthView& heightView, int passFlags) {
     const GLuint p = meshProgram_.id();
     glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowView.viewProj));
@@ -460,29 +492,23 @@ RenderStats Renderer3D::Draw(const Scene& scene, glm::ivec2 viewport) {
     glBindTexture(GL_TEXTURE_2D, (passFlags & kFlagShadows) ? shadow_.texture : 0);
     glActiveTexture(GL_TEXTURE0 + kUnitHeight);
     glBindTexture(GL_TEXTURE_2D, (passFlags & kFlagHeights) ? height_.texture : 0);
+}
 
+// Opaque meshes, the backdrop where they left the view open, then the translucent ones.
+void Renderer3D::DrawMeshPasses(glm::ivec2 viewport, int passFlags, RenderStats& stats) {
     DrawMeshes(opaqueBatches_, passFlags, stats);
     // Behind everything, so after it: the depth test leaves out the pixels the table covers.
     glDisable(GL_CULL_FACE);
     DrawBackdrop(viewport, stats);
     glEnable(GL_CULL_FACE);
     meshProgram_.Use();
-    if (!translucentBatches_.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied: reflections stay bright
-        glDepthMask(GL_FALSE);
-        DrawMeshes(translucentBatches_, passFlags, stats);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    DrawParticles(viewProj, view, static_cast<float>(scene.Time()), stats);
-
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glActiveTexture(GL_TEXTURE0);
-    return stats;
+    if (translucentBatches_.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied: reflections stay bright
+    glDepthMask(GL_FALSE);
+    DrawMeshes(translucentBatches_, passFlags, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 // ---- Particles ----------------------------------------------------------------------------

@@ -103,6 +103,11 @@ private:
     void BuildBatches();
     void DrawDepth(const DepthTarget& target, const glm::mat4& viewProj, RenderStats& stats);
     void DrawMeshes(const std::vector<Batch>& batches, int passFlags, RenderStats& stats);
+    int DrawDepthMaps(const glm::vec3& lightDir, DepthView& shadowView, DepthView& heightView, RenderStats& stats);
+    void SetMeshUniforms(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::vec3& lightDir,
+                         const glm::vec3& lightColor, const DepthView& shadowView, const DepthView& heightView,
+                         int passFlags);
+    void DrawMeshPasses(glm::ivec2 viewport, int passFlags, RenderStats& stats);
     void DrawParticles(const glm::mat4& viewProj, const glm::mat4& view, float time, RenderStats& stats);
     void DrawBackdrop(glm::ivec2 viewport, RenderStats& stats);
     DepthView FitDepthView(const glm::vec3& direction, int size) const;
