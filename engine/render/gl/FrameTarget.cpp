@@ -125,8 +125,7 @@ bool FrameTarget::Resize(glm::ivec2 size, std::string* error) {
     return true;
 }
 
-GLuint FrameTarget::MakeTextureTarget(GLuint& fbo, glm::ivec2 size, GLint internal, GLenum format,
-                                      GLenum type) const {
+GLuint FrameTarget::MakeTextureTarget(GLuint& fbo, glm::ivec2 size, GLint internal, GLenum format, GLenum type) const {
     const GLuint texture = MakeColorTexture(size, internal, format, type);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);

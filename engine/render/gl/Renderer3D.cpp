@@ -471,8 +471,8 @@ int Renderer3D::DrawDepthMaps(const glm::vec3& lightDir, DepthView& shadowView, 
 }
 
 void Renderer3D::SetMeshUniforms(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::vec3& lightDir,
-                                 const glm::vec3& lightColor, const DepthView& shadowView,
-                                 const DepthView& heightView, int passFlags) {
+                                 const glm::vec3& lightColor, const DepthView& shadowView, const DepthView& heightView,
+                                 int passFlags) {
     const GLuint p = meshProgram_.id();
     glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowView.viewProj));
