@@ -167,7 +167,7 @@ void BuildBedAndCollector(Scene& scene, GameObject& bet) {
     Box(scene, "FrontGlass", &bet, {0, 2.0f, kFrontEdgeZ - 6.2f}, {2 * kBedHalfWidth + 2, 6.0f, 0.2f}, "glass");
 }
 
-// Side walls: a low rim while lowered; the wall bonus raises them.
+// Side walls: below the bed while lowered; the wall bonus raises them.
 GameObject& BuildSideWalls(Scene& scene, GameObject& bet) {
     GameObject& walls = scene.CreateObject("RootWall", &bet);
     walls.transform().localPosition = {0, kWallLoweredTop - kWallHeight * 0.5f, 0};
@@ -263,7 +263,9 @@ TableAnchors BuildAnchors(Scene& scene) {
     a.firstPrize = Anchor(scene, "FirstPrizePosition", {-5.5f, 0.5f, -11.5f}, {-90, 0, 0}).Ref();
     a.firstBonus = Anchor(scene, "FirstBonusPosition", {5.5f, 0.5f, -11.5f}, {-90, 0, 0}).Ref();
     a.drop = Anchor(scene, "CoinDropPoint", {0.0f, 6.0f, kPlateStartFrontZ + 1.0f}, {-90, 0, 0}).Ref();
-    a.extraCoins = Anchor(scene, "ExtraCoinPosition", {-3.0f, 4.0f, 15.0f}, {-90, 0, 0}).Ref();
+    // The gift drops its coins on the shelf's left half and middle; its own gift coin comes nearest
+    // the open left side, which ends a run of gifts often enough to keep gifts a treat.
+    a.extraCoins = Anchor(scene, "ExtraCoinPosition", {-5.0f, 4.0f, 15.0f}, {-90, 0, 0}).Ref();
     a.prizePoint = Anchor(scene, "PrizeGeneratePoint", {2.0f, 8.0f, 16.0f}, {-90, 0, 0}).Ref();
     return a;
 }

@@ -32,7 +32,9 @@ inline constexpr float kPlateStartFrontZ = 6.0f;  // the plate's front face at i
 inline constexpr float kBackWallZ = 20.0f;        // sweeps coins off the shelf as the plate retracts
 
 inline constexpr float kWallHeight = 4.0f;
-inline constexpr float kWallLoweredTop = 0.2f;  // a low rim while lowered
+// Lowered, the walls sink below the bed: its sides lie open, and coins pushed there are lost,
+// until a wall coin raises the walls.
+inline constexpr float kWallLoweredTop = -1.0f;
 
 // Leaving this box means a coin escaped the cabinet.
 inline constexpr glm::vec3 kCabinetMin{-14.0f, -14.0f, -28.0f};

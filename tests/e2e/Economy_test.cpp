@@ -1,5 +1,6 @@
 // scripts/economy on two short seeds: every figure of the summary is there and sane, it agrees
-// with the runs' own state dumps, and the report and its plots are written.
+// with the runs' own state dumps, and the report and its plots are written. Three five-minute
+// seeds show the table taking more than it gives back.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,31 @@ TEST(Economy, TwoShortSeedsGiveASaneSummaryReportAndPlots) {
         EXPECT_NE(report.find(text), std::string::npos) << text;
     for (const char* png : {"purse.png", "level.png", "flow.png"})
         EXPECT_EQ(ReadFile(out / png).substr(0, 4), "\x89PNG") << png;
+}
+
+// The table keeps the house's edge: over a new player's first five minutes at a tap a second it
+// pays back well under a coin per coin dropped (a table whose lowered walls still fenced the sides
+// paid back more than it took), yet it is no dead table, and the open sides take a steady share.
+TEST(Economy, ANewPlayersFirstMinutesCostMoreThanTheyWin) {
+    TempDir dir;
+    const fs::path out = dir / "economy";
+    RunResult r = RunProgram({std::string(BT_SOURCE_DIR) + "/scripts/economy", "--seeds", "3", "--minutes", "5",
+                              "--taps", "1", "--jobs", "3", "--out", out.string(), "--binary", BT_BINARY});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    auto summary = nlohmann::json::parse(ReadFile(out / "summary.json"), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << ReadFile(out / "summary.json");
+    const double pooled = summary["return_per_coin"]["pooled"].get<double>();
+    EXPECT_GT(pooled, 0.45) << "coins are still won";
+    EXPECT_LT(pooled, 1.0) << "the table gives back less than it takes";
+    int dropped = 0, lost = 0;
+    for (int seed = 1; seed <= 3; ++seed) {
+        auto last = LastLine(out / "runs" / ("seed-" + std::to_string(seed) + ".jsonl"));
+        ASSERT_TRUE(last.is_object()) << seed;
+        dropped += last["dropped"].get<int>();
+        lost += last["lost"].get<int>();
+    }
+    ASSERT_GT(dropped, 600) << "a tap a second for five minutes";
+    EXPECT_GT(lost, dropped / 10) << "coins pushed to the open sides are lost: " << lost << " of " << dropped;
 }
 
 }  // namespace
