@@ -208,66 +208,68 @@ std::optional<int> WholeMilliseconds(double dt) {
     return static_cast<int>(n);
 }
 
+// The steps that stand alone, one line each. Frames and input are merged with their neighbours
+// first, by the writer itself.
+struct StepLine {
+    std::string operator()(const StartStep&) const { return "start\n"; }
+    std::string operator()(const CommandStep& s) const { return s.text + "\n"; }
+    std::string operator()(const PauseStep&) const { return "pause\n"; }
+    std::string operator()(const AwaySeconds& s) const { return "away " + ExactNumber(s.seconds) + "\n"; }
+    std::string operator()(const ResumeStep&) const { return "resume\n"; }
+    std::string operator()(const SizeStep& s) const {
+        return "size " + std::to_string(s.width) + " " + std::to_string(s.height) + "\n";
+    }
+    std::string operator()(const LogStep& s) const {
+        return "log " + std::string(kLevelNames[static_cast<int>(s.level)]) + " " + Escape(s.text) + "\n";
+    }
+    std::string operator()(const FramesStep&) const { return {}; }
+    std::string operator()(const FixedStep&) const { return {}; }
+    std::string operator()(const InputStep&) const { return {}; }
+};
+
 }  // namespace
 
 void RecordingWriter::Add(const RecordingStep& step) {
-    // Frames join the run before them when they are the same kind and length.
-    if (const auto* frames = std::get_if<FramesStep>(&step)) {
-        frames_ += frames->count;
-        if (pendingDown_ || fixed_) FlushPending();
-        if (!runs_.empty() && runs_.back().dt == frames->dt)
-            runs_.back().count += frames->count;
-        else
-            runs_.push_back({frames->dt, frames->count});
-        if (runs_.size() > kMaxPendingRuns) {
-            text_ += FramesText(runs_, runs_.size() - 1, lastDt_);
-            runs_.erase(runs_.begin(), runs_.end() - 1);
-        }
-        return;
+    if (const auto* frames = std::get_if<FramesStep>(&step)) return AddFrames(*frames);
+    if (const auto* fixed = std::get_if<FixedStep>(&step)) return AddFixed(*fixed);
+    if (const auto* input = std::get_if<InputStep>(&step)) return AddInput(input->event);
+    FlushPending();
+    text_ += std::visit(StepLine{}, step);
+}
+
+// Frames join the run before them when they are the same kind and length.
+void RecordingWriter::AddFrames(const FramesStep& frames) {
+    frames_ += frames.count;
+    if (pendingDown_ || fixed_) FlushPending();
+    if (!runs_.empty() && runs_.back().dt == frames.dt)
+        runs_.back().count += frames.count;
+    else
+        runs_.push_back({frames.dt, frames.count});
+    if (runs_.size() > kMaxPendingRuns) {
+        text_ += FramesText(runs_, runs_.size() - 1, lastDt_);
+        runs_.erase(runs_.begin(), runs_.end() - 1);
     }
-    if (const auto* fixed = std::get_if<FixedStep>(&step)) {
-        frames_ += fixed->count;
-        if (pendingDown_ || !runs_.empty()) FlushPending();
-        fixed_ += fixed->count;
-        return;
-    }
-    // A mouse down followed at once by an up at the same point is a click, one line.
-    if (const auto* input = std::get_if<InputStep>(&step)) {
-        const InputEvent& e = input->event;
-        if (pendingDown_ && e.kind == Kind::MouseUp && e.position == pendingDown_->position) {
-            text_ += "mouse click " + ExactNumber(e.position.x) + " " + ExactNumber(e.position.y) + "\n";
-            pendingDown_.reset();
-            return;
-        }
-        FlushPending();
-        if (e.kind == Kind::MouseDown) {
-            pendingDown_ = e;
-            return;
-        }
-        text_ += EventLine(e) + "\n";
+}
+
+void RecordingWriter::AddFixed(const FixedStep& fixed) {
+    frames_ += fixed.count;
+    if (pendingDown_ || !runs_.empty()) FlushPending();
+    fixed_ += fixed.count;
+}
+
+// A mouse down followed at once by an up at the same point is a click, one line.
+void RecordingWriter::AddInput(const InputEvent& e) {
+    if (pendingDown_ && e.kind == Kind::MouseUp && e.position == pendingDown_->position) {
+        text_ += "mouse click " + ExactNumber(e.position.x) + " " + ExactNumber(e.position.y) + "\n";
+        pendingDown_.reset();
         return;
     }
     FlushPending();
-    std::visit(
-        [&](const auto& s) {
-            using S = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<S, StartStep>) {
-                text_ += "start\n";
-            } else if constexpr (std::is_same_v<S, CommandStep>) {
-                text_ += s.text + "\n";
-            } else if constexpr (std::is_same_v<S, PauseStep>) {
-                text_ += "pause\n";
-            } else if constexpr (std::is_same_v<S, AwaySeconds>) {
-                text_ += "away " + ExactNumber(s.seconds) + "\n";
-            } else if constexpr (std::is_same_v<S, ResumeStep>) {
-                text_ += "resume\n";
-            } else if constexpr (std::is_same_v<S, SizeStep>) {
-                text_ += "size " + std::to_string(s.width) + " " + std::to_string(s.height) + "\n";
-            } else if constexpr (std::is_same_v<S, LogStep>) {
-                text_ += "log " + std::string(kLevelNames[static_cast<int>(s.level)]) + " " + Escape(s.text) + "\n";
-            }
-        },
-        step);
+    if (e.kind == Kind::MouseDown) {
+        pendingDown_ = e;
+        return;
+    }
+    text_ += EventLine(e) + "\n";
 }
 
 // Runs of a few frames of whole milliseconds share "ms" lines; longer runs get a line each, only

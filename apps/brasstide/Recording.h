@@ -111,6 +111,9 @@ private:
         double dt = 0;
         uint64_t count = 0;
     };
+    void AddFrames(const FramesStep& frames);
+    void AddFixed(const FixedStep& fixed);
+    void AddInput(const InputEvent& event);
     void FlushPending();
     std::string PendingText() const;
     // `lastDt`: the length the text before ends with; a run of it needs only its count.

@@ -133,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadNumber{{"--seed", "-3"}, "--seed: must be a whole number 0 or more, got -3"},
         BadNumber{{"--seed", "1.5"}, "--seed: must be a whole number 0 or more, got 1.5"},
         BadNumber{{"--size", "10x10"}, "--size: must be WIDTHxHEIGHT in pixels, 64 to 16384 each, got 10x10"},
+        BadNumber{{"--size", "640x1136x"}, "--size: must be WIDTHxHEIGHT in pixels, 64 to 16384 each, got 640x1136x"},
+        BadNumber{{"--clock", "2026-13-01T00:00:00"},
+                  "--clock: '2026-13-01T00:00:00' is not a date and time like 2026-12-24T09:30:00"},
         BadNumber{{"--quality", "ultra"}, "--quality: must be auto, low or high, got ultra"}),
     [](const ::testing::TestParamInfo<BadNumber>& i) {
         std::string name;
@@ -148,10 +151,22 @@ TEST(NumericOptions, GoodValuesAreTaken) {
     EXPECT_EQ(out.options.fps, 30);
     EXPECT_EQ(out.options.autoplay, 0);
     EXPECT_EQ(out.options.quality, QualityChoice::Low);
+    auto device =
+        Parse({"--headless", "--seed", "18446744073709551615", "--clock", "2026-12-24T09:30:00", "--size", "100X2000"});
+    ASSERT_EQ(device.kind, ParseOutcome::Kind::Run) << device.output;
+    EXPECT_EQ(device.options.seed, 18446744073709551615ull);
+    ASSERT_TRUE(device.options.clock);
+    EXPECT_EQ(device.options.clock->ToIso(), "2026-12-24T09:30:00");
+    EXPECT_EQ(device.options.width, 100);
+    EXPECT_EQ(device.options.height, 2000);
+    EXPECT_TRUE(device.options.sizeGiven);
     const auto plain = Parse({"--headless"});
     EXPECT_EQ(plain.options.seconds, 60);
     EXPECT_FALSE(plain.options.secondsGiven);
     EXPECT_EQ(plain.options.quality, std::nullopt);
+    EXPECT_EQ(plain.options.seed, std::nullopt);
+    EXPECT_FALSE(plain.options.clock);
+    EXPECT_FALSE(plain.options.sizeGiven);
 }
 
 TEST(NumericOptions, HelpNamesTheQualityLevels) {
