@@ -121,95 +121,123 @@ DiscContacts Result(DiscContactCase kind) {
     return c;
 }
 
-// Face of `ref` (the one whose outward normal is n, pointing toward `inc`) against the facing face
-// of `inc`. Points are reported with ref as B.
-DiscContacts FaceOnFace(const Disc& ref, const Disc& inc, const btVector3& n, btScalar threshold) {
-    Builder b{Result(DiscContactCase::FaceOnFace), threshold};
-    const btVector3 o = ref.c + n * ref.h;                                  // ref face centre
-    const btVector3 nI = inc.axis * (inc.axis.dot(n) >= 0 ? 1.0f : -1.0f);  // inc axis, away from ref
-    const btVector3 fc = inc.c - nI * inc.h;                                // centre of the inc face that faces ref
-    const btScalar nn = nI.dot(n);
-    // Height of the inc face's plane above a point x of the ref face's plane, along n.
-    auto height = [&](const btVector3& x) { return nI.dot(fc - x) / nn; };
-    const btVector3 rel = fc - o;
-    const btScalar cx = rel.dot(ref.u), cy = rel.dot(ref.v);
-    const btScalar dist = std::sqrt(cx * cx + cy * cy);
-    // Within the ref plane, the inc face is lowest along +tilt.
-    const btVector3 tilt = nI - n * nn;
-    const btScalar tiltLen = tilt.length();
+// Two facing disc faces: `ref`'s (outward normal n, toward `inc`) and the face of `inc` that faces
+// it, in the ref face's frame.
+struct FacingFaces {
+    const Disc& ref;
+    const Disc& inc;
+    btVector3 n;
+    btVector3 o;   // ref face centre
+    btVector3 nI;  // inc axis, away from ref
+    btVector3 fc;  // centre of the inc face that faces ref
+    btScalar nn;
+    btScalar cx, cy, dist;  // the inc face's centre in the ref face's plane
+    btVector3 tilt;         // within the ref plane, the inc face is lowest along +tilt
+    btScalar tiltLen;
 
-    if (dist + inc.r <= ref.r) {
-        // The inc face lies wholly over the ref face: its own rim points, exact on the tilted face.
-        const btVector3 w = n - nI * nn;  // within the inc face: the rim is lowest along -w
-        const btScalar wl = w.length();
-        btVector3 dirs[4];
-        btScalar depths[4];
-        RimDirections(
-            inc.u, nI, wl > 0 ? -w / wl : inc.u, wl * inc.r * kSpread > kMissTol,
-            [&](const btVector3& d) { return n.dot(fc + d * inc.r - o); }, dirs, depths);
-        for (int i = 0; i < 4; ++i) b.Add(n, fc + dirs[i] * inc.r - n * depths[i], depths[i]);
-        return b.out;
+    FacingFaces(const Disc& r, const Disc& i, const btVector3& normal) : ref(r), inc(i), n(normal) {
+        o = ref.c + n * ref.h;
+        nI = inc.axis * (inc.axis.dot(n) >= 0 ? 1.0f : -1.0f);
+        fc = inc.c - nI * inc.h;
+        nn = nI.dot(n);
+        const btVector3 rel = fc - o;
+        cx = rel.dot(ref.u), cy = rel.dot(ref.v);
+        dist = std::sqrt(cx * cx + cy * cy);
+        tilt = nI - n * nn;
+        tiltLen = tilt.length();
     }
-    if (dist + ref.r <= inc.r) {
-        // The ref face lies wholly under the inc face: the ref rim, heights from the inc plane.
-        btVector3 dirs[4];
-        btScalar depths[4];
-        RimDirections(
-            ref.u, n, tiltLen > 0 ? tilt / tiltLen : ref.u, tiltLen * ref.r * kSpread > kMissTol,
-            [&](const btVector3& d) { return height(o + d * ref.r); }, dirs, depths);
-        for (int i = 0; i < 4; ++i) b.Add(n, o + dirs[i] * ref.r, depths[i]);
-        return b.out;
+    // Height of the inc face's plane above a point x of the ref face's plane, along n.
+    btScalar Height(const btVector3& x) const { return nI.dot(fc - x) / nn; }
+    btVector3 At(btScalar x, btScalar y) const { return o + ref.u * x + ref.v * y; }
+};
+
+// The inc face lies wholly over the ref face: its own rim points, exact on the tilted face.
+void IncOverRef(const FacingFaces& f, Builder& b) {
+    const btVector3 w = f.n - f.nI * f.nn;  // within the inc face: the rim is lowest along -w
+    const btScalar wl = w.length();
+    btVector3 dirs[4];
+    btScalar depths[4];
+    RimDirections(
+        f.inc.u, f.nI, wl > 0 ? -w / wl : f.inc.u, wl * f.inc.r * kSpread > kMissTol,
+        [&](const btVector3& d) { return f.n.dot(f.fc + d * f.inc.r - f.o); }, dirs, depths);
+    for (int i = 0; i < 4; ++i) b.Add(f.n, f.fc + dirs[i] * f.inc.r - f.n * depths[i], depths[i]);
+}
+
+// The ref face lies wholly under the inc face: the ref rim, heights from the inc plane.
+void RefUnderInc(const FacingFaces& f, Builder& b) {
+    btVector3 dirs[4];
+    btScalar depths[4];
+    RimDirections(
+        f.ref.u, f.n, f.tiltLen > 0 ? f.tilt / f.tiltLen : f.ref.u, f.tiltLen * f.ref.r * kSpread > kMissTol,
+        [&](const btVector3& d) { return f.Height(f.o + d * f.ref.r); }, dirs, depths);
+    for (int i = 0; i < 4; ++i) b.Add(f.n, f.o + dirs[i] * f.ref.r, depths[i]);
+}
+
+// A tilted inc face may reach deepest inside an arc of the lens: that point replaces the nearest
+// of the four when it is deeper than all of them.
+void TakeDeepestInArc(const FacingFaces& f, btScalar (&q)[4][2], btScalar (&depths)[4], btScalar deepest) {
+    const btScalar gx = f.tilt.dot(f.ref.u) / f.tiltLen, gy = f.tilt.dot(f.ref.v) / f.tiltLen;
+    btScalar best[2] = {0, 0};
+    btScalar bestDepth = std::numeric_limits<btScalar>::max();
+    const btScalar cand[2][2] = {{f.ref.r * gx, f.ref.r * gy}, {f.cx + f.inc.r * gx, f.cy + f.inc.r * gy}};
+    const bool inside[2] = {Sq(cand[0][0] - f.cx) + Sq(cand[0][1] - f.cy) <= f.inc.r * f.inc.r,
+                            Sq(cand[1][0]) + Sq(cand[1][1]) <= f.ref.r * f.ref.r};
+    for (int i = 0; i < 2; ++i) {
+        if (!inside[i]) continue;
+        const btScalar d = f.Height(f.At(cand[i][0], cand[i][1]));
+        if (d < bestDepth) {
+            bestDepth = d;
+            best[0] = cand[i][0];
+            best[1] = cand[i][1];
+        }
     }
-    // A lens: both rim crossings and the middle of each arc, in the ref plane (the inc face's
-    // shadow is taken as a circle: off by at most r * (1 - cos tilt) sideways).
-    const btScalar ux = cx / dist, uy = cy / dist;
-    const btScalar a = (dist * dist + ref.r * ref.r - inc.r * inc.r) / (2 * dist);
+    if (!(bestDepth < deepest - kMissTol)) return;
+    int nearest = 0;
+    btScalar nearestD2 = std::numeric_limits<btScalar>::max();
+    for (int i = 0; i < 4; ++i) {
+        const btScalar d2 = Sq(q[i][0] - best[0]) + Sq(q[i][1] - best[1]);
+        if (d2 < nearestD2) {
+            nearestD2 = d2;
+            nearest = i;
+        }
+    }
+    q[nearest][0] = best[0];
+    q[nearest][1] = best[1];
+    depths[nearest] = bestDepth;
+}
+
+// A lens: both rim crossings and the middle of each arc, in the ref plane (the inc face's shadow
+// is taken as a circle: off by at most r * (1 - cos tilt) sideways).
+void Lens(const FacingFaces& f, Builder& b) {
+    const Disc& ref = f.ref;
+    const btScalar ux = f.cx / f.dist, uy = f.cy / f.dist;
+    const btScalar a = (f.dist * f.dist + ref.r * ref.r - f.inc.r * f.inc.r) / (2 * f.dist);
     const btScalar side = std::sqrt(std::max(btScalar(0), ref.r * ref.r - a * a));
     btScalar q[4][2] = {{a * ux - side * uy, a * uy + side * ux},
                         {ref.r * ux, ref.r * uy},
                         {a * ux + side * uy, a * uy - side * ux},
-                        {(dist - inc.r) * ux, (dist - inc.r) * uy}};
+                        {(f.dist - f.inc.r) * ux, (f.dist - f.inc.r) * uy}};
     btScalar depths[4];
     btScalar deepest = std::numeric_limits<btScalar>::max();
-    auto at = [&](btScalar x, btScalar y) { return o + ref.u * x + ref.v * y; };
     for (int i = 0; i < 4; ++i) {
-        depths[i] = height(at(q[i][0], q[i][1]));
+        depths[i] = f.Height(f.At(q[i][0], q[i][1]));
         deepest = std::min(deepest, depths[i]);
     }
-    if (tiltLen * std::max(ref.r, inc.r) > kMissTol) {
-        // A tilted inc face may reach deepest inside an arc: take that point instead of the
-        // nearest of the four.
-        const btScalar gx = tilt.dot(ref.u) / tiltLen, gy = tilt.dot(ref.v) / tiltLen;
-        btScalar best[2] = {0, 0};
-        btScalar bestDepth = std::numeric_limits<btScalar>::max();
-        const btScalar cand[2][2] = {{ref.r * gx, ref.r * gy}, {cx + inc.r * gx, cy + inc.r * gy}};
-        const bool inside[2] = {Sq(cand[0][0] - cx) + Sq(cand[0][1] - cy) <= inc.r * inc.r,
-                                Sq(cand[1][0]) + Sq(cand[1][1]) <= ref.r * ref.r};
-        for (int i = 0; i < 2; ++i) {
-            if (!inside[i]) continue;
-            const btScalar d = height(at(cand[i][0], cand[i][1]));
-            if (d < bestDepth) {
-                bestDepth = d;
-                best[0] = cand[i][0];
-                best[1] = cand[i][1];
-            }
-        }
-        if (bestDepth < deepest - kMissTol) {
-            int nearest = 0;
-            btScalar nearestD2 = std::numeric_limits<btScalar>::max();
-            for (int i = 0; i < 4; ++i) {
-                const btScalar d2 = Sq(q[i][0] - best[0]) + Sq(q[i][1] - best[1]);
-                if (d2 < nearestD2) {
-                    nearestD2 = d2;
-                    nearest = i;
-                }
-            }
-            q[nearest][0] = best[0];
-            q[nearest][1] = best[1];
-            depths[nearest] = bestDepth;
-        }
-    }
-    for (int i = 0; i < 4; ++i) b.Add(n, at(q[i][0], q[i][1]), depths[i]);
+    if (f.tiltLen * std::max(ref.r, f.inc.r) > kMissTol) TakeDeepestInArc(f, q, depths, deepest);
+    for (int i = 0; i < 4; ++i) b.Add(f.n, f.At(q[i][0], q[i][1]), depths[i]);
+}
+
+// Face of `ref` (the one whose outward normal is n, pointing toward `inc`) against the facing face
+// of `inc`. Points are reported with ref as B.
+DiscContacts FaceOnFace(const Disc& ref, const Disc& inc, const btVector3& n, btScalar threshold) {
+    Builder b{Result(DiscContactCase::FaceOnFace), threshold};
+    const FacingFaces f(ref, inc, n);
+    if (f.dist + inc.r <= ref.r)
+        IncOverRef(f, b);
+    else if (f.dist + ref.r <= inc.r)
+        RefUnderInc(f, b);
+    else
+        Lens(f, b);
     return b.out;
 }
 

@@ -177,78 +177,47 @@ vec3 Bump(vec3 n, vec3 dpdx, vec3 dpdy, float dhdx, float dhdy) {
     return dot(bumped, bumped) > 1e-20 ? normalize(bumped) : n;
 }
 
-void main() {
-    vec3 albedo = uColor * vTint.rgb;
-    float alpha = uOpacity * vTint.a;
-    float metallic = uMetallic;
-    float rough = uRoughness;
-    vec3 n = normalize(vNormal);
-    vec3 geomN = n;
-
-    // Pictures are sampled under uniform conditions only (the material's flags), never under the
-    // per-triangle part: mip selection and bump derivatives need the neighbouring pixels.
-    vec4 face = vec4(0.0);
-    vec3 s = vec3(0.0);
-    vec3 dpdx = vec3(0.0), dpdy = vec3(0.0);
-    float dhdx = 0.0, dhdy = 0.0;
-    if ((uFlags & kFace) != 0) {
-        face = texture(uFaceTex, vUv);
-        s = sqrt(face.rgb);  // close to the artwork's own sRGB values
-        if (uBump > 0.0) {
-            float height = dot(s, vec3(0.3, 0.59, 0.11)) * uBump * 0.02;
-            dpdx = dFdx(vWorld);
-            dpdy = dFdy(vWorld);
-            dhdx = dFdx(height);
-            dhdy = dFdy(height);
-        }
-    }
-    vec3 edge = vec3(1.0);
-    if ((uFlags & kEdge) != 0) edge = texture(uEdgeTex, vec2(vUv.x * uEdgeRepeats, vUv.y)).rgb;
-    vec3 tile = vec3(1.0);
-    if ((uFlags & kTile) != 0) {
-        vec3 tp = vWorld / uTileScale;
+// The tiled picture (felt, wood) in world space.
+vec3 TileColor(vec3 geomN) {
+    vec3 tp = vWorld / uTileScale;
 #if TILE_TAPS >= 3
-        vec3 w = pow(abs(geomN), vec3(4.0));
-        w /= (w.x + w.y + w.z);
-        tile = texture(uTileTex, tp.zy).rgb * w.x + texture(uTileTex, tp.xz).rgb * w.y
-             + texture(uTileTex, tp.xy).rgb * w.z;
+    vec3 w = pow(abs(geomN), vec3(4.0));
+    w /= (w.x + w.y + w.z);
+    return texture(uTileTex, tp.zy).rgb * w.x + texture(uTileTex, tp.xz).rgb * w.y
+         + texture(uTileTex, tp.xy).rgb * w.z;
 #else
-        // Only the face the surface turns to most (all but the whole weight on flat and gently
-        // tilted surfaces). Its gradients come from the position's, smooth where neighbouring
-        // pixels pick different faces, so a box's edge keeps its sharp mipmap.
-        vec3 an = abs(geomN);
-        vec3 gx = dFdx(tp), gy = dFdy(tp);
-        vec2 uv = tp.xy, dx = gx.xy, dy = gy.xy;
-        if (an.x >= an.y && an.x >= an.z) {
-            uv = tp.zy; dx = gx.zy; dy = gy.zy;
-        } else if (an.y >= an.z) {
-            uv = tp.xz; dx = gx.xz; dy = gy.xz;
-        }
-        tile = textureGrad(uTileTex, uv, dx, dy).rgb;
+    // Only the face the surface turns to most (all but the whole weight on flat and gently
+    // tilted surfaces). Its gradients come from the position's, smooth where neighbouring
+    // pixels pick different faces, so a box's edge keeps its sharp mipmap.
+    vec3 an = abs(geomN);
+    vec3 gx = dFdx(tp), gy = dFdy(tp);
+    vec2 uv = tp.xy, dx = gx.xy, dy = gy.xy;
+    if (an.x >= an.y && an.x >= an.z) {
+        uv = tp.zy; dx = gx.zy; dy = gy.zy;
+    } else if (an.y >= an.z) {
+        uv = tp.xz; dx = gx.xz; dy = gy.xz;
+    }
+    return textureGrad(uTileTex, uv, dx, dy).rgb;
 #endif
-    }
+}
 
-    if (vPart == 1 && (uFlags & kFace) != 0) {
-        float hi = max(s.r, max(s.g, s.b));
-        float lo = min(s.r, min(s.g, s.b));
-        // Gold and silver parts of the artwork are metal; the enamel between them is lacquer.
-        float gold = step(s.b, s.g) * step(s.g, s.r) * smoothstep(0.50, 0.64, s.g / max(s.r, 1e-3));
-        float silver = (1.0 - smoothstep(0.10, 0.22, (hi - lo) / max(hi, 1e-3))) * smoothstep(0.30, 0.55, hi);
-        float metal = max(gold, silver) * face.a;
-        albedo = mix(albedo, face.rgb * vTint.rgb, face.a);
-        // Not quite all metal: a share of plain diffuse keeps the artwork's gold bright where
-        // the hall has little to reflect.
-        metallic = max(metallic * metal, metal * 0.72);
-        rough = mix(0.22, rough, metal);
-        if (uBump > 0.0) n = Bump(n, dpdx, dpdy, dhdx, dhdy);
-    } else if (vPart == 0 && (uFlags & kEdge) != 0) {
-        albedo *= edge;
-        metallic = 0.95;
-        rough = rough + 0.06;
-    } else if ((uFlags & kTile) != 0) {
-        albedo *= tile;
-    }
+// Gold and silver parts of the artwork are metal; the enamel between them is lacquer. `s` is
+// the picture's colour close to its own sRGB values.
+void ApplyArtwork(vec4 face, vec3 s, inout vec3 albedo, inout float metallic, inout float rough) {
+    float hi = max(s.r, max(s.g, s.b));
+    float lo = min(s.r, min(s.g, s.b));
+    float gold = step(s.b, s.g) * step(s.g, s.r) * smoothstep(0.50, 0.64, s.g / max(s.r, 1e-3));
+    float silver = (1.0 - smoothstep(0.10, 0.22, (hi - lo) / max(hi, 1e-3))) * smoothstep(0.30, 0.55, hi);
+    float metal = max(gold, silver) * face.a;
+    albedo = mix(albedo, face.rgb * vTint.rgb, face.a);
+    // Not quite all metal: a share of plain diffuse keeps the artwork's gold bright where
+    // the hall has little to reflect.
+    metallic = max(metallic * metal, metal * 0.72);
+    rough = mix(0.22, rough, metal);
+}
 
+// The key light, the room and the clear coat on the surface; premultiplied.
+vec4 Shade(vec3 albedo, float alpha, float metallic, float rough, vec3 n, vec3 geomN) {
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 l = normalize(uLightDir);
     vec3 h = normalize(v + l);
@@ -290,11 +259,55 @@ void main() {
         // but for the reflections, which stay at full strength.
         float fresnel = pow(1.0 - nv, 5.0);
         float cover = clamp(alpha + fresnel * 0.5, 0.0, 1.0);
-        oColor = vec4(diffuse * cover * 0.06 + glow * alpha + specular, cover * 0.5);
+        return vec4(diffuse * cover * 0.06 + glow * alpha + specular, cover * 0.5);
     } else {
         // An opaque material faded by its tint (a disc vanishing) fades as a whole.
-        oColor = vec4(diffuse + specular + glow, 1.0) * alpha;
+        return vec4(diffuse + specular + glow, 1.0) * alpha;
     }
+}
+
+void main() {
+    vec3 albedo = uColor * vTint.rgb;
+    float alpha = uOpacity * vTint.a;
+    float metallic = uMetallic;
+    float rough = uRoughness;
+    vec3 n = normalize(vNormal);
+    vec3 geomN = n;
+
+    // Pictures are sampled under uniform conditions only (the material's flags), never under the
+    // per-triangle part: mip selection and bump derivatives need the neighbouring pixels.
+    vec4 face = vec4(0.0);
+    vec3 s = vec3(0.0);
+    vec3 dpdx = vec3(0.0), dpdy = vec3(0.0);
+    float dhdx = 0.0, dhdy = 0.0;
+    if ((uFlags & kFace) != 0) {
+        face = texture(uFaceTex, vUv);
+        s = sqrt(face.rgb);  // close to the artwork's own sRGB values
+        if (uBump > 0.0) {
+            float height = dot(s, vec3(0.3, 0.59, 0.11)) * uBump * 0.02;
+            dpdx = dFdx(vWorld);
+            dpdy = dFdy(vWorld);
+            dhdx = dFdx(height);
+            dhdy = dFdy(height);
+        }
+    }
+    vec3 edge = vec3(1.0);
+    if ((uFlags & kEdge) != 0) edge = texture(uEdgeTex, vec2(vUv.x * uEdgeRepeats, vUv.y)).rgb;
+    vec3 tile = vec3(1.0);
+    if ((uFlags & kTile) != 0) tile = TileColor(geomN);
+
+    if (vPart == 1 && (uFlags & kFace) != 0) {
+        ApplyArtwork(face, s, albedo, metallic, rough);
+        if (uBump > 0.0) n = Bump(n, dpdx, dpdy, dhdx, dhdy);
+    } else if (vPart == 0 && (uFlags & kEdge) != 0) {
+        albedo *= edge;
+        metallic = 0.95;
+        rough = rough + 0.06;
+    } else if ((uFlags & kTile) != 0) {
+        albedo *= tile;
+    }
+
+    oColor = Shade(albedo, alpha, metallic, rough, n, geomN);
 }
 )";
 
