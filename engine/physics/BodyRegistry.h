@@ -8,7 +8,7 @@
 // a trigger. Bodies are keyed by object creation serial (then the part), so their order is stable.
 //
 // Every body without a dynamic Rigidbody is a Bullet kinematic object. It sleeps while its
-// transform stays put, so it neither keeps resting coins awake nor costs a thing.
+// transform stays put, so it neither keeps resting bodies awake nor costs a thing.
 #pragma once
 
 #include <cstdint>

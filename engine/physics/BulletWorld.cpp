@@ -1,4 +1,4 @@
-// The Bullet objects of a physics world, set up as the table needs them.
+// The Bullet objects of a physics world, set up for many small bodies that mostly rest.
 #include "engine/physics/BulletWorld.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ BulletWorld::BulletWorld(const glm::vec3& gravity, int solverIterations) {
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     world->getSolverInfo().m_numIterations = std::max(1, solverIterations);
-    // Sleeping coins keep their boxes; only moving bodies need new ones each tick.
+    // Sleeping bodies keep their boxes; only moving bodies need new ones each tick.
     world->setForceUpdateAllAabbs(false);
 }
 

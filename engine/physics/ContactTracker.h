@@ -3,7 +3,7 @@
 // order, which would make the events differ from run to run).
 //
 // A pair starts touching when a contact point comes within the touch distance, and stays touching
-// while its manifold keeps any point, so a resting coin's jitter never reports twice. Only pairs
+// while its manifold keeps any point, so a resting body's jitter never reports twice. Only pairs
 // with a stirred body (awake or gliding during the tick) can change; the others keep what they had.
 #pragma once
 

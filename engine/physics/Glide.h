@@ -1,5 +1,5 @@
-// Splitting fast glides, for the physics sources only. A solid kinematic body (a plate, a wall,
-// the whole table while it shakes) glides to its new pose over a frame's ticks. When it would
+// Splitting fast glides, for the physics sources only. A solid kinematic body (a pusher, a wall,
+// a whole platform while it shakes) glides to its new pose over a frame's ticks. When it would
 // close in on a thin dynamic body by too much in one tick, the solver cannot push that body back
 // out and it ends up inside or beyond; the ticks are then run in shorter parts.
 #pragma once
@@ -19,8 +19,8 @@ namespace bt::physics {
 
 // How many parts each of a Step's ticks is run in: enough that no gliding solid body of order
 // closes in on a dynamic one by more than maxGlideCloseIn of that body's width along the line
-// between them in one part; at most maxGlideSplit. The plate shoving coins along their wide
-// side needs no split; a table lifted under a coin lying flat does.
+// between them in one part; at most maxGlideSplit. A pusher shoving discs along their wide
+// side needs no split; a platform lifted under a disc lying flat does.
 int GlideSplit(const std::vector<Body*>& order, btBroadphaseInterface& broadphase, const PhysicsSettings& s, int ticks);
 
 // The parts this Step's glide of kinematic body k (from -> to) needs for the dynamic bodies it

@@ -49,7 +49,7 @@ struct QualitySettings {
     int tileTaps = 3;            // samples of a tiled surface (felt, wood): 3 blend the faces, 1 picks one
     float anisotropy = 8.0f;     // texture filtering of lit surfaces at a slant; 1 is plain
     bool trilinear = true;       // pictures blend two mipmap levels; else the nearer one only
-    float surfacePictures = 1;   // size of lit surfaces' pictures (coin faces, wood, felt), as a share
+    float surfacePictures = 1;   // size of lit surfaces' pictures (faces, wood, cloth), as a share
     float particleShare = 1.0f;  // of the sparkles emitted
     bool clearcoat = true;       // the second, lacquer reflection of felt and wood
 };
