@@ -7,45 +7,38 @@
 
 namespace bt::game {
 
-std::string_view AdCallName(AdCall call) {
-    switch (call) {
-        case AdCall::ShowAdMobInterstitial:
-            return "ShowAdMobInterstitial";
-        case AdCall::ShowAdmobBanner:
-            return "ShowAdmobBanner";
-        case AdCall::MoreGames:
-            return "MoreGames";
-        case AdCall::RewardedVideo:
-            return "RewardedVideo";
-        case AdCall::ShowLEaderboard:
-            return "ShowLEaderboard";
-    }
-    return "";
-}
-
 namespace {
 
+// Each call's name and the façade's entry point it reaches, in one place.
+struct AdCallEntry {
+    AdCall call;
+    std::string_view name;
+    void (AdManager::*show)();
+};
+
+constexpr AdCallEntry kAdCalls[] = {
+    {AdCall::ShowAdMobInterstitial, "ShowAdMobInterstitial", &AdManager::ShowAdMobInterstitial},
+    {AdCall::ShowAdmobBanner, "ShowAdmobBanner", &AdManager::ShowAdmobBanner},
+    {AdCall::MoreGames, "MoreGames", &AdManager::MoreGames},
+    {AdCall::RewardedVideo, "RewardedVideo", &AdManager::RewardedVideo},
+    {AdCall::ShowLEaderboard, "ShowLEaderboard", &AdManager::ShowLEaderboard},
+};
+
 void Call(AdManager& ads, AdCall call) {
-    switch (call) {
-        case AdCall::ShowAdMobInterstitial:
-            ads.ShowAdMobInterstitial();
-            break;
-        case AdCall::ShowAdmobBanner:
-            ads.ShowAdmobBanner();
-            break;
-        case AdCall::MoreGames:
-            ads.MoreGames();
-            break;
-        case AdCall::RewardedVideo:
-            ads.RewardedVideo();
-            break;
-        case AdCall::ShowLEaderboard:
-            ads.ShowLEaderboard();
-            break;
-    }
+    for (const AdCallEntry& e : kAdCalls)
+        if (e.call == call) {
+            (ads.*e.show)();
+            return;
+        }
 }
 
 }  // namespace
+
+std::string_view AdCallName(AdCall call) {
+    for (const AdCallEntry& e : kAdCalls)
+        if (e.call == call) return e.name;
+    return "";
+}
 
 void CallAdFacade(Scene& scene, AdCall call) {
     if (AdManager* ads = AdManager::Instance(scene)) Call(*ads, call);
