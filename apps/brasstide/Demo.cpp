@@ -36,6 +36,7 @@ WindowOptions WindowOptionsFor(const RunOptions& options, StartupTimes& startup)
     wo.quality = options.quality;
     wo.startup = &startup;
     wo.cacheFolder = AppOptionsFor(options).dataDir / "cache";
+    wo.cacheSeed = FindCacheSeed(ExecutablePath()).value_or(std::filesystem::path());
     if (options.sizeGiven) wo.size = {options.width, options.height};
     return wo;
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -116,13 +115,22 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
         if (error) *error = "cannot read " + Quoted(path) + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // Read in one go at the size the file has (the cache's entries run to megabytes); then
+    // whatever it grew by meanwhile, or all of it when it tells no size.
+    std::string data;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0) {
+        data.resize(static_cast<size_t>(size));
+        in.read(data.data(), static_cast<std::streamsize>(size));
+        data.resize(static_cast<size_t>(in.gcount()));
+    }
+    char buffer[1 << 14];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) data.append(buffer, static_cast<size_t>(in.gcount()));
     if (in.bad()) {
         if (error) *error = "cannot read " + Quoted(path) + ": read failed";
         return std::nullopt;
     }
-    return std::move(ss).str();
+    return data;
 }
 
 namespace {

@@ -80,4 +80,13 @@ std::optional<std::filesystem::path> FindAssetsFolder(const std::filesystem::pat
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> FindCacheSeed(const std::filesystem::path& executable) {
+    if (executable.empty()) return std::nullopt;
+    const std::filesystem::path folder = executable.parent_path();
+    std::error_code ec;
+    for (std::filesystem::path seed : {folder / "cache-seed", folder / ".." / "share" / kAppFolder / "cache-seed"})
+        if (std::filesystem::is_directory(seed, ec)) return seed.lexically_normal();
+    return std::nullopt;
+}
+
 }  // namespace bt

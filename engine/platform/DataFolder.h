@@ -35,4 +35,8 @@ inline std::optional<std::filesystem::path> FindAssetsFolder() {
     return FindAssetsFolder(ExecutablePath(), SourceAssetsFolder());
 }
 
+// The cache seed made at build time: <binary's folder>/cache-seed (a build tree), else
+// <binary's folder>/../share/brasstide/cache-seed (an installed game). Nothing when neither exists.
+std::optional<std::filesystem::path> FindCacheSeed(const std::filesystem::path& executable);
+
 }  // namespace bt

@@ -1,6 +1,7 @@
 // The baked font atlas kept between starts: restored, it is the atlas the rasteriser made (the
 // same texels, glyphs and metrics); another face, size or range is another key; a payload that
-// does not fit leaves the atlas to be baked as usual.
+// does not fit leaves the atlas to be baked as usual. A seeded atlas serves a first start; a
+// damaged one is baked again into the cache.
 #include "engine/render/gl/FontAtlasCache.h"
 
 #include <cfloat>
@@ -119,6 +120,48 @@ TEST(UiRendererFonts, ASecondStartTakesTheAtlasFromTheCache) {
     EXPECT_GT(width[0], 0);
     EXPECT_EQ(width[1], width[0]);
     for (const LogEntry& e : log.Entries()) EXPECT_NE(e.level, LogLevel::Warning) << e.text;
+}
+
+// Each start over the same seed and cache: whether its atlas came from either, and its text width.
+struct FontStart {
+    bool fromCache;
+    float width;
+};
+FontStart StartFonts(const std::filesystem::path& cache, const std::filesystem::path& seed, Log& log) {
+    CacheFolder folder(cache, log);
+    folder.SetSeedFolder(seed);
+    PictureCache pictures(log);
+    UiRenderer ui(log, pictures);
+    ui.SetCacheFolder(&folder);
+    std::string error;
+    EXPECT_TRUE(ui.Init(false, &error)) << error;
+    return {ui.FontsFromCache(), ui.FontFor(true, 40)->CalcTextSizeA(40, FLT_MAX, 0, "PLAY 1234").x};
+}
+
+TEST(UiRendererFonts, AFirstStartTakesTheSeedsAtlasAndADamagedOneIsBakedAgain) {
+    test::TempDir dir;
+    Log log;
+    const FontStart baked = StartFonts(dir / "seed", {}, log);
+    ASSERT_FALSE(baked.fromCache);
+    const FontStart seeded = StartFonts(dir / "cache", dir / "seed", log);
+    EXPECT_TRUE(seeded.fromCache);
+    EXPECT_EQ(seeded.width, baked.width);
+    EXPECT_FALSE(std::filesystem::exists(dir / "cache")) << "nothing baked, nothing written";
+    for (const LogEntry& e : log.Entries()) EXPECT_NE(e.level, LogLevel::Warning) << e.text;
+
+    for (const auto& e : std::filesystem::directory_iterator(dir / "seed")) {
+        std::string bytes = test::ReadFile(e.path());
+        bytes.resize(bytes.size() - 4096);  // cut short, as a full disc would leave it
+        test::WriteFile(e.path(), bytes);
+    }
+    const FontStart damaged = StartFonts(dir / "cache", dir / "seed", log);
+    EXPECT_FALSE(damaged.fromCache);
+    EXPECT_EQ(damaged.width, baked.width);
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_NE(log.Entries().back().text.find("is damaged"), std::string::npos) << log.Entries().back().text;
+    const FontStart next = StartFonts(dir / "cache", dir / "seed", log);
+    EXPECT_TRUE(next.fromCache) << "from the atlas baked again into the cache";
+    EXPECT_EQ(next.width, baked.width);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Rasterised pictures kept in the cache folder: a second start reads them instead of drawing the
 // SVG again; a changed SVG or another size misses; a damaged entry is drawn again and replaced.
+// A first start reads the seed's pixels; a seed made from an older SVG, or damaged, is passed by.
 #include "engine/render/gl/PictureCache.h"
 
 #include <algorithm>
@@ -25,8 +26,9 @@ protected:
         WriteFile(dir / "pictures" / "flag.svg", Svg("#ff0000"));
     }
     // A fresh cache, as a new start of the game has, over the same folder.
-    std::optional<gl::RgbaImage> Raster(int width) {
-        gl::CacheFolder folder(dir / "cache", log);
+    std::optional<gl::RgbaImage> Raster(int width, const std::filesystem::path& cache = {}) {
+        gl::CacheFolder folder(cache.empty() ? dir / "cache" : cache, log);
+        folder.SetSeedFolder(seed);
         gl::PictureCache pictures(log);
         pictures.SetFolder(dir / "pictures");
         pictures.SetCacheFolder(&folder);
@@ -35,15 +37,16 @@ protected:
         EXPECT_TRUE(image) << error;
         return image;
     }
-    std::vector<std::filesystem::path> Entries() const {
+    std::vector<std::filesystem::path> Entries(const std::string& folder = "cache") const {
         std::vector<std::filesystem::path> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir / "cache")) out.push_back(e.path());
+        if (!std::filesystem::exists(dir / folder)) return out;
+        for (const auto& e : std::filesystem::directory_iterator(dir / folder)) out.push_back(e.path());
         std::sort(out.begin(), out.end());
         return out;
     }
     // Rewrites the one entry for `width` with its first pixel set to `c`, as a valid entry.
-    void Paint(int width, glm::u8vec4 c) {
-        for (const auto& path : Entries()) {
+    void Paint(int width, glm::u8vec4 c, const std::string& folder = "cache") {
+        for (const auto& path : Entries(folder)) {
             const std::string name = path.filename().string();
             if (name.find("." + std::to_string(width) + ".") == std::string::npos) continue;
             const std::string hex = name.substr(name.size() - 5 - 16, 16);
@@ -57,6 +60,7 @@ protected:
     }
     TempDir dir;
     Log log;
+    std::filesystem::path seed;  // none unless a test makes one
 };
 
 TEST_F(PictureCacheTest, ASecondStartReadsThePixelsBack) {
@@ -111,6 +115,42 @@ TEST_F(PictureCacheTest, WithoutACacheFolderNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(dir / "cache"));
     EXPECT_FALSE(pictures.Raster("missing", 64, &error));
     EXPECT_NE(error.find("no picture \"missing\""), std::string::npos) << error;
+}
+
+TEST_F(PictureCacheTest, AFirstStartReadsTheSeedAndPassesByAStaleOne) {
+    ASSERT_TRUE(Raster(64, dir / "seed"));
+    Paint(64, {0, 0, 255, 255}, "seed");  // a pixel only the seed has
+    seed = dir / "seed";
+    const auto first = Raster(64);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->At(0, 0), glm::u8vec4(0, 0, 255, 255)) << "the seed's pixels, not drawn again";
+    EXPECT_TRUE(Entries().empty()) << "nothing made, nothing written";
+
+    WriteFile(dir / "pictures" / "flag.svg", Svg("#00ff00"));
+    const auto changed = Raster(64);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->At(0, 0), glm::u8vec4(0, 255, 0, 255)) << "the seed was made from the old SVG";
+    EXPECT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries("seed").size(), 1u);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(PictureCacheTest, ADamagedSeedEntryIsDrawnAgainIntoTheCache) {
+    ASSERT_TRUE(Raster(64, dir / "seed"));
+    const std::filesystem::path entry = Entries("seed").at(0);
+    std::string bytes = ReadFile(entry);
+    for (size_t at = bytes.size() / 2; at < bytes.size(); at += 97) bytes[at] = static_cast<char>(~bytes[at]);
+    WriteFile(entry, bytes);
+    seed = dir / "seed";
+    for (int start = 0; start < 2; ++start) {
+        const auto image = Raster(64);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->At(0, 0), glm::u8vec4(255, 0, 0, 255)) << "start " << start;
+        EXPECT_EQ(image->At(63, 31), glm::u8vec4(255, 0, 0, 255)) << "start " << start;
+    }
+    ASSERT_EQ(log.Entries().size(), 1u) << "the second start reads what the first made";
+    EXPECT_NE(log.Entries()[0].text.find("is damaged"), std::string::npos) << log.Entries()[0].text;
+    EXPECT_EQ(Entries().size(), 1u);
 }
 
 // A picture is rasterised at least as wide as it is drawn and at most a fifth wider; the sizes

@@ -1,6 +1,10 @@
 // The window takes the same script and autoplay as a headless run: presses reach its buttons and
-// dumps are written, and a screenshot shows the moment --seconds of game time in.
+// dumps are written, and a screenshot shows the moment --seconds of game time in. A first start
+// reads what the build's cache seed holds.
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,31 @@ TEST(WindowRun, AutoplayDropsCoinsInTheWindow) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto dump = nlohmann::json::parse(ReadFile(dir / "dump.json"));
     EXPECT_GE(dump["counts"]["dropped"].get<int>(), 5);
+}
+
+// The build's seed holds the fonts and the icon (and the first frame's pictures): a first start
+// in the real binary makes none of them into the data folder, and nothing is found damaged.
+TEST(WindowRun, AFirstStartReadsTheBuildsCacheSeed) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    const std::filesystem::path seed = std::filesystem::path(BT_BINARY).parent_path() / "cache-seed";
+    ASSERT_TRUE(std::filesystem::is_directory(seed)) << "the build makes " << seed;
+    TempDir dir;
+    auto run = RunGame({"--data-dir", (dir / "data").string(), "--seed", "3", "--seconds", "0.3", "--size", "640x1136",
+                        "--quality", "low"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string log = ReadFile(dir / "data" / "brasstide.log");
+    EXPECT_NE(log.find("start-up: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+    std::vector<std::string> made;
+    if (std::filesystem::exists(dir / "data" / "cache"))
+        for (const auto& e : std::filesystem::directory_iterator(dir / "data" / "cache"))
+            made.push_back(e.path().filename().string());
+    for (const std::string& name : made) {
+        EXPECT_NE(name.rfind("fonts.", 0), 0u) << name;
+        EXPECT_NE(name.rfind("picture.app_icon.", 0), 0u) << name;
+        EXPECT_NE(name.rfind("picture.loading_bg.", 0), 0u) << name;  // if the loader was drawn at all
+        EXPECT_FALSE(std::filesystem::exists(seed / name)) << name << " is in the seed already";
+    }
 }
 
 }  // namespace

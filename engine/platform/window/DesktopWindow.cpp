@@ -101,10 +101,10 @@ void KeepDriverLoadedForTheLeakChecker() {
 #endif
 }
 
-// The window's icon from the pictures ("app_icon"), when there is one.
+// The window's icon from the pictures, when there is one.
 void SetIcon(SDL_Window* window, gl::PictureCache& pictures) {
     std::string error;
-    std::optional<gl::RgbaImage> icon = pictures.Raster("app_icon", 128, &error);
+    std::optional<gl::RgbaImage> icon = pictures.Raster(kWindowIconPicture, kWindowIconPixels, &error);
     if (!icon) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels.data(), icon->width, icon->height, 32,
                                                               icon->width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -228,6 +228,7 @@ std::optional<std::string> DesktopWindow::OpenGlWindow(const WindowOptions& opti
 std::optional<std::string> DesktopWindow::MakeRenderers(const WindowOptions& options) {
     std::string e;
     impl_->cache = std::make_unique<gl::CacheFolder>(options.cacheFolder, *impl_->log);
+    impl_->cache->SetSeedFolder(options.cacheSeed);
     pictures_ = std::make_unique<gl::PictureCache>(*impl_->log);
     pictures_->SetCacheFolder(impl_->cache.get());
     if (!options.picturesFolder.empty()) {

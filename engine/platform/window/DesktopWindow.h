@@ -31,6 +31,10 @@ class PictureCache;
 class Renderer3D;
 }  // namespace gl
 
+// The window's icon: this picture, rasterised this many pixels wide.
+inline constexpr const char* kWindowIconPicture = "app_icon";
+inline constexpr int kWindowIconPixels = 128;
+
 struct WindowOptions {
     std::string title = "Brass Tide";
     glm::ivec2 size{0, 0};    // window points; 0 fits the 640x1136 portrait to the desktop
@@ -42,6 +46,9 @@ struct WindowOptions {
     // Where rasterised pictures and the baked fonts are kept between runs (the data folder's
     // "cache"); empty: made anew at every start.
     std::filesystem::path cacheFolder;
+    // The read-only cache seed shipped with the game (CacheSeed.h), read where the cache folder
+    // has nothing; empty: none.
+    std::filesystem::path cacheSeed;
     // The command line's choice of drawing quality; without one the stored choice (window.json) decides
     // at Run (before it, auto: a software renderer draws low).
     std::optional<QualityChoice> quality;
@@ -97,6 +104,9 @@ public:
     void SetMaterials(const MaterialTable& materials);
     void Present();  // the last picture to the screen
 
+    // What the GUI pass draws of the app's frame: the retained UI, the immediate-mode GUI over it.
+    static std::vector<UiDrawItem> AppDrawList(App& app);
+
     gl::RgbaImage ReadPixels() const;  // the last picture, top row first
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr) const;
 
@@ -129,7 +139,6 @@ private:
                      bool toWindow = false);
     RenderStats DrawApp(App& app, bool toWindow);
     void ShowFrame(App& app);  // the loop's frame, drawn and swapped in
-    static std::vector<UiDrawItem> AppDrawList(App& app);
     void TakeScreenshots(App& app);
     void SyncScreenSaver(App& app);
     void DrawOverlay(const RenderStats& stats, App* app);

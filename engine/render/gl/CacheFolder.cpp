@@ -98,20 +98,29 @@ void CacheFolder::SetLog(Log& log) {
 std::optional<std::string> CacheFolder::Read(const std::string& file, std::string_view kind, uint64_t key) {
     ReportProblems();
     if (!On()) return std::nullopt;
-    const std::filesystem::path path = folder_ / file;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    // The folder first: it holds what was made again over a damaged seed entry.
+    if (std::filesystem::exists(folder_ / file, ec)) return ReadFrom(folder_ / file, kind, key);
+    if (!seed_.empty() && std::filesystem::exists(seed_ / file, ec)) return ReadFrom(seed_ / file, kind, key);
+    return std::nullopt;
+}
+
+std::optional<std::string> CacheFolder::ReadFrom(const std::filesystem::path& path, std::string_view kind,
+                                                 uint64_t key) {
     std::string error;
     std::optional<std::string> text = ReadFile(path, &error);
     std::optional<std::string_view> payload;
     if (text) payload = UnwrapCacheEntry(*text, kind, key);
     if (!payload) {
-        // Only ever made by us, from files we still have: made again, over it.
+        // Only ever made by us, from files we still have: made again, into the folder.
         log_->Warning("cache: " + path.string() + " is damaged (" + (text ? "its check fails" : error) +
                       "); it is made again");
         return std::nullopt;
     }
-    return std::string(*payload);
+    // The payload moves to the front of the file's own buffer: no second copy of a large entry.
+    const size_t at = static_cast<size_t>(payload->data() - text->data());
+    text->erase(0, at);
+    return text;
 }
 
 void CacheFolder::Write(const std::string& file, std::string_view kind, uint64_t key, std::string_view payload,
@@ -126,12 +135,15 @@ void CacheFolder::Write(const std::string& file, std::string_view kind, uint64_t
     wake_.notify_one();
 }
 
-void CacheFolder::Wait() {
+bool CacheFolder::Wait() {
+    bool failed = false;
     {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [&] { return jobs_.empty() && !busy_; });
+        failed = anyFailed_;
     }
     ReportProblems();
+    return !failed;
 }
 
 void CacheFolder::Work() {
@@ -162,7 +174,10 @@ void CacheFolder::Work() {
         }
         lock.lock();
         busy_ = false;
-        if (!problem.empty()) problems_.push_back(std::move(problem));
+        if (!problem.empty()) {
+            problems_.push_back(std::move(problem));
+            anyFailed_ = true;
+        }
         if (jobs_.empty()) idle_.notify_all();
     }
 }

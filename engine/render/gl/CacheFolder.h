@@ -3,6 +3,10 @@
 // everything it was made from) and carries a checksum of its contents: a changed source misses,
 // and a damaged or truncated entry is ignored (with a warning) and made again.
 //
+// A read-only seed folder (entries made at build time, shipped with the game) answers what the
+// folder itself does not hold, so even a first start skips the work; what is made anew (a seed
+// entry damaged or made from other sources) goes to the folder, never to the seed.
+//
 // Entries are written atomically on a worker thread, so making them never holds up a frame; the
 // worker's failures reach the log from the calling thread.
 #pragma once
@@ -42,15 +46,19 @@ public:
     bool On() const { return !folder_.empty(); }
     const std::filesystem::path& Folder() const { return folder_; }
     void SetLog(Log& log);
+    // Where entries are looked for after the folder; empty: nowhere.
+    void SetSeedFolder(std::filesystem::path seed) { seed_ = std::move(seed); }
 
-    // The payload of `file` when it is whole and was made for `kind` and `key`; a missing file
-    // is a plain miss, a damaged one a miss with a warning.
+    // The payload of `file` (from the folder, else the seed) when it is whole and was made for
+    // `kind` and `key`; a missing file is a plain miss, a damaged one a miss with a warning.
     std::optional<std::string> Read(const std::string& file, std::string_view kind, uint64_t key);
     // Queues the entry; once written, other files whose names start with `stalePrefix` (earlier
     // versions of the same thing) are removed. Empty: none.
     void Write(const std::string& file, std::string_view kind, uint64_t key, std::string_view payload,
                std::string stalePrefix = {});
-    void Wait();  // until every queued write is done; their failures are logged
+    // Until every queued write is done; their failures are logged. False when any write so far
+    // has failed.
+    bool Wait();
 
 private:
     struct Job {
@@ -60,14 +68,17 @@ private:
     };
     void Work();
     void ReportProblems();
+    std::optional<std::string> ReadFrom(const std::filesystem::path& path, std::string_view kind, uint64_t key);
 
     std::filesystem::path folder_;
+    std::filesystem::path seed_;
     Log* log_;
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
     std::vector<std::string> problems_;  // from the worker, logged by the caller's thread
     bool busy_ = false;
+    bool anyFailed_ = false;
     bool stop_ = false;
     std::thread worker_;
 };

@@ -267,14 +267,10 @@ void UiRenderer::DrawImage(const UiDrawItem& item) {
     GLuint texture = 0;
     ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
     if (!item.picture.empty()) {
-        const PictureTexture* t = pictures_->Get(item.picture, rect.Width(), PictureCache::Use::Screen);
+        const PictureTexture* t = FetchItemPicture(item, rect, [&](std::string_view name, float pixels) {
+            return pictures_->Get(name, pixels, PictureCache::Use::Screen);
+        });
         if (!t) return;  // logged once by the cache; drawing a stand-in block would look broken
-        if (item.preserveAspect) {
-            rect = FitAspect(rect, t->Aspect(), item.pivot);
-            // The rectangle was chosen before the aspect; the sharper bucket follows the fit.
-            if (const PictureTexture* fitted = pictures_->Get(item.picture, rect.Width(), PictureCache::Use::Screen))
-                t = fitted;
-        }
         texture = t->texture;
     }
     const float h = screen_.y;

@@ -51,6 +51,21 @@ TextLayout LayoutLabel(const ImFont& font, const UiDrawItem& item);
 // Top-left of each line in ImGui's frame (origin top-left) for the item's alignment.
 std::vector<glm::vec2> PlaceLines(const TextLayout& layout, const UiDrawItem& item, float screenHeight);
 
+// The picture an image item is drawn with, from `get(name, pixels)` (a pointer with Aspect(),
+// null when it cannot be read), and in `rect` where it goes: a picture keeping its aspect is
+// fitted, then fetched again for its fitted width (the rectangle was chosen before the aspect;
+// the sharper bucket follows the fit). The cache seed asks for pictures the same way.
+template <class Get>
+auto FetchItemPicture(const UiDrawItem& item, UiRect& rect, Get&& get) {
+    rect = item.rect;
+    auto picture = get(item.picture, rect.Width());
+    if (picture && item.preserveAspect) {
+        rect = FitAspect(rect, picture->Aspect(), item.pivot);
+        if (auto fitted = get(item.picture, rect.Width())) picture = fitted;
+    }
+    return picture;
+}
+
 class UiRenderer {
 public:
     UiRenderer(Log& log, PictureCache& pictures);

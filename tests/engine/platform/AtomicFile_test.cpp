@@ -118,6 +118,19 @@ TEST(AtomicFile, ReadFileReportsMissingAndFolder) {
     EXPECT_EQ(ReadFile(dir / "empty"), std::string());
 }
 
+// Read at the size the file tells, and past it: a file telling none (as /proc's) comes whole too.
+TEST(AtomicFile, ReadFileReadsLargeFilesAndFilesThatTellNoSizeWhole) {
+    test::TempDir dir;
+    std::string large(3 << 20, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131) >> 7);
+    test::WriteFile(dir / "large", large);
+    EXPECT_EQ(ReadFile(dir / "large"), large);
+    const std::optional<std::string> status = ReadFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("\nPid:"), std::string::npos);
+    EXPECT_NE(status->find("\nnonvoluntary_ctxt_switches:"), std::string::npos) << "its last line too";
+}
+
 std::vector<AtomicWriteStep> g_steps;
 void RecordStep(AtomicWriteStep step, const std::filesystem::path&) { g_steps.push_back(step); }
 

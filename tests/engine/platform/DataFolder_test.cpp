@@ -60,6 +60,19 @@ TEST(DataFolder, AssetsFolderPrefersTheInstalledOne) {
     EXPECT_EQ(FindAssetsFolder(binary, source), std::filesystem::weakly_canonical(installed));
 }
 
+TEST(DataFolder, TheCacheSeedIsBesideTheBinaryInABuildTreeElseInstalledBesideTheAssets) {
+    test::TempDir dir;
+    auto binary = dir / "prefix" / "bin" / "brasstide";
+    std::filesystem::create_directories(binary.parent_path());
+    EXPECT_EQ(FindCacheSeed(binary), std::nullopt);
+    EXPECT_EQ(FindCacheSeed({}), std::nullopt);
+    auto installed = dir / "prefix" / "share" / "brasstide" / "cache-seed";
+    std::filesystem::create_directories(installed);
+    EXPECT_EQ(FindCacheSeed(binary), installed);
+    std::filesystem::create_directories(dir / "prefix" / "bin" / "cache-seed");
+    EXPECT_EQ(FindCacheSeed(binary), dir / "prefix" / "bin" / "cache-seed");
+}
+
 TEST(DataFolder, ExecutablePathIsThisTestBinary) {
     auto self = ExecutablePath();
     ASSERT_FALSE(self.empty());
