@@ -1,9 +1,11 @@
 // The payload: a version, the texture's size, the packed custom rectangles (ImGui's white pixel,
-// cursors and lines), each font's metrics and glyphs, then the one-byte texels. Restoring runs
+// cursors and lines), each font's metrics and glyphs, then the one-byte texels down to the last
+// row with ink (the packer leaves the power-of-two height's last fifth or so blank). Restoring runs
 // the steps ImGui's own builder runs around its rasteriser (init, set up each font, add its
 // glyphs, finish), with the rasteriser's output read back instead.
 #include "engine/render/gl/FontAtlasCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,7 +17,7 @@
 namespace bt::gl {
 namespace {
 
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 
 class Writer {
 public:
@@ -126,7 +128,15 @@ std::string SaveFontAtlas(const ImFontAtlas& atlas) {
             for (float v : {g.AdvanceX, g.X0, g.Y0, g.X1, g.Y1, g.U0, g.V0, g.U1, g.V1}) w.F32(v);
         }
     }
-    w.Raw(atlas.TexPixelsAlpha8, static_cast<size_t>(atlas.TexWidth) * static_cast<size_t>(atlas.TexHeight));
+    const size_t width = static_cast<size_t>(atlas.TexWidth);
+    size_t rows = static_cast<size_t>(atlas.TexHeight);
+    auto blank = [&](size_t row) {
+        const unsigned char* p = atlas.TexPixelsAlpha8 + (row - 1) * width;
+        return std::all_of(p, p + width, [](unsigned char t) { return t == 0; });
+    };
+    while (rows > 0 && blank(rows)) --rows;
+    w.U32(static_cast<uint32_t>(rows));
+    w.Raw(atlas.TexPixelsAlpha8, width * rows);
     return std::move(w.out);
 }
 
@@ -155,8 +165,11 @@ bool RestoreFontAtlas(ImFontAtlas& atlas, std::string_view payload) {
                 if (!r.F32(*v)) return false;
         }
     }
+    uint32_t rows = 0;
+    if (!r.U32(rows) || rows > height) return false;
     const size_t texels = static_cast<size_t>(width) * height;
-    if (r.Left() != texels) return false;
+    const size_t saved = static_cast<size_t>(width) * rows;
+    if (r.Left() != saved) return false;
 
     // ImGui's own rectangles come first, as its builder registers them; they must be the ones saved.
     ImFontAtlasBuildInit(&atlas);
@@ -173,7 +186,8 @@ bool RestoreFontAtlas(ImFontAtlas& atlas, std::string_view payload) {
     atlas.TexHeight = static_cast<int>(height);
     atlas.TexUvScale = ImVec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     atlas.TexPixelsAlpha8 = static_cast<unsigned char*>(IM_ALLOC(texels));
-    std::memcpy(atlas.TexPixelsAlpha8, r.Here(), texels);
+    std::memcpy(atlas.TexPixelsAlpha8, r.Here(), saved);
+    std::memset(atlas.TexPixelsAlpha8 + saved, 0, texels - saved);
     for (size_t i = 0; i < rects.size(); ++i) {
         ImFontAtlasCustomRect& c = atlas.CustomRects[static_cast<int>(i)];
         c.X = static_cast<unsigned short>(rects[i].x);
