@@ -52,7 +52,9 @@ protected:
 };
 
 TEST_F(CacheSeedTest, HoldsTheIconTheFontsAndEachPictureAtTheWidthsItIsFetchedAt) {
+    std::filesystem::create_directories(dir / "seed");
     WriteFile(dir / "seed" / "picture.old.64.0123456789abcdef.rgba", "left from an earlier build");
+    WriteFile(dir / "seed" / "notes.txt", "not an entry: none of the seed's business");
     // Fitted to its 2:1 aspect, the wide picture in a 100x20 box is drawn 40 wide: fetched at the
     // box's width first, then at the fit's. A label and a plain block fetch nothing.
     UiDrawItem label;
@@ -64,6 +66,8 @@ TEST_F(CacheSeedTest, HoldsTheIconTheFontsAndEachPictureAtTheWidthsItIsFetchedAt
     CacheSeedReport report;
     std::string error;
     ASSERT_TRUE(MakeCacheSeed(dir / "seed", dir / "pictures", frames, log, &report, &error)) << error;
+    EXPECT_EQ(ReadFile(dir / "seed" / "notes.txt"), "not an entry: none of the seed's business");
+    std::filesystem::remove(dir / "seed" / "notes.txt");
     EXPECT_EQ(Made(), (std::set<std::string>{"fonts", "picture." + std::string(kWindowIconPicture) + ".128",
                                              "picture.wide.108", "picture.wide.45", "picture.wide.304"}));
     EXPECT_EQ(report.pictures, 4u);

@@ -3,7 +3,9 @@
 #include "engine/platform/window/CacheSeed.h"
 
 #include <map>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/window/DesktopWindow.h"
@@ -12,6 +14,18 @@
 #include "engine/render/gl/UiRenderer.h"
 
 namespace bt {
+namespace {
+
+// The names the window's caches give their entries: "fonts.<key>.atlas", "picture.<...>.rgba".
+bool IsCacheEntryName(std::string_view name) {
+    auto is = [&](std::string_view prefix, std::string_view suffix) {
+        return name.size() > prefix.size() + suffix.size() && name.substr(0, prefix.size()) == prefix &&
+               name.substr(name.size() - suffix.size()) == suffix;
+    };
+    return is("fonts.", ".atlas") || is("picture.", ".rgba");
+}
+
+}  // namespace
 
 bool MakeCacheSeed(const std::filesystem::path& folder, const std::filesystem::path& picturesFolder,
                    const std::vector<std::vector<UiDrawItem>>& frames, Log& log, CacheSeedReport* report,
@@ -20,10 +34,19 @@ bool MakeCacheSeed(const std::filesystem::path& folder, const std::filesystem::p
         if (error) *error = what;
         return false;
     };
+    // Earlier entries go (an entry of a picture since changed would only take room); anything
+    // else in the folder is none of ours and stays.
     std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    if (!ec) std::filesystem::create_directories(folder, ec);
-    if (ec) return fail("cannot empty " + folder.string() + ": " + ec.message());
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return fail("cannot make " + folder.string() + ": " + ec.message());
+    std::vector<std::filesystem::path> earlier;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (IsCacheEntryName(it->path().filename().string())) earlier.push_back(it->path());
+    if (ec) return fail("cannot list " + folder.string() + ": " + ec.message());
+    for (const std::filesystem::path& entry : earlier)
+        if (std::filesystem::remove(entry, ec); ec)
+            return fail("cannot remove " + entry.string() + ": " + ec.message());
     CacheSeedReport made;
     {
         gl::CacheFolder cache(folder, log);
@@ -63,8 +86,10 @@ bool MakeCacheSeed(const std::filesystem::path& folder, const std::filesystem::p
     }
     // An atlas of faces it cannot save (ImGui's built-in one) is baked but left out.
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
-        if (it->path().filename().string().rfind("fonts.", 0) == 0) made.fonts = true;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (IsCacheEntryName(name) && name.rfind("fonts.", 0) == 0) made.fonts = true;
+    }
     if (report) *report = made;
     return true;
 }

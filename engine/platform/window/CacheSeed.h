@@ -18,7 +18,7 @@ struct CacheSeedReport {
     bool fonts = false;   // the font atlas was baked into it
 };
 
-// Empties `folder` and makes the entries in it: the icon, the font atlas, and every picture of
+// Removes the cache entries in `folder` (made by an earlier build) and makes the entries anew: the icon, the font atlas, and every picture of
 // `frames` (draw lists, as DesktopWindow::AppDrawList gives them) at the widths the window fetches
 // it at, from the pictures in `picturesFolder`. A picture that cannot be read is left out (logged);
 // false, with *error, when the entries cannot be written.
