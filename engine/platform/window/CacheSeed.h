@@ -18,10 +18,10 @@ struct CacheSeedReport {
     bool fonts = false;   // the font atlas was baked into it
 };
 
-// Removes the cache entries in `folder` (made by an earlier build) and makes the entries anew: the icon, the font atlas, and every picture of
-// `frames` (draw lists, as DesktopWindow::AppDrawList gives them) at the widths the window fetches
-// it at, from the pictures in `picturesFolder`. A picture that cannot be read is left out (logged);
-// false, with *error, when the entries cannot be written.
+// Replaces the cache entries in `folder` (an earlier build's) with new ones: the icon, the font
+// atlas, and every picture of `frames` (draw lists, as DesktopWindow::AppDrawList gives them) at
+// the widths the window fetches it at, from the pictures in `picturesFolder`. A picture that
+// cannot be read is left out (logged); false, with *error, when the entries cannot be written.
 bool MakeCacheSeed(const std::filesystem::path& folder, const std::filesystem::path& picturesFolder,
                    const std::vector<std::vector<UiDrawItem>>& frames, Log& log, CacheSeedReport* report,
                    std::string* error);
