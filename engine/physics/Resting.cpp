@@ -2,9 +2,11 @@
 // not integrated and does not merge islands) and is thawed before anything can push it.
 #include "engine/physics/Resting.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Push.h"
 
 namespace bt::physics {
 
@@ -54,6 +56,7 @@ void Thaw(Body& b) {
     rb.setDeactivationTime(0);
     b.resting = false;
     b.stillTime = 0;
+    b.movedSinceThaw = false;
 }
 
 void Wake(Body& b) {
@@ -64,15 +67,15 @@ void Wake(Body& b) {
         b.rb->activate(true);
 }
 
-void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& order, const PhysicsSettings& s,
-                   float dt) {
+void WakeReachable(btBroadphaseInterface& broadphase, btDispatcher& dispatcher, const std::vector<Body*>& order,
+                   const PhysicsSettings& s, float dt, const btVector3& gravity) {
     bool anyResting = false;
     for (const Body* b : order) anyResting = anyResting || (b->inWorld && b->resting);
     if (!anyResting) return;
+    const btVector3 up = gravity.length2() > 0 ? -gravity.normalized() : btVector3(0, 1, 0);
 
-    // Thawed bodies and how many more links their push may travel. A kinematic push is
-    // unstoppable, so it travels the whole touching cluster: a fixed body further down would wedge
-    // the row against the plate.
+    // Thawed bodies and how many more links their push may travel. A turning kinematic body's
+    // push travels the whole touching cluster: its boxes tell too little of where it goes.
     constexpr int kWholeCluster = 1 << 20;
     std::vector<std::pair<Body*, int>> thawed;
     auto reach = [&](const btVector3& min, const btVector3& max, int linksLeft) {
@@ -93,9 +96,14 @@ void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& 
         const btRigidBody& rb = *b->rb;
         if (!b->dynamic) {
             if (!b->moving) continue;
+            const btTransform& from = rb.getInterpolationWorldTransform();
+            if (from.getBasis() == rb.getWorldTransform().getBasis()) {
+                ThawPushedBy(rb, broadphase, dispatcher, up);
+                continue;
+            }
             // Swept over the tick: from the pose of the last step to the one given for this one.
             btVector3 fromMin, fromMax;
-            rb.getCollisionShape()->getAabb(rb.getInterpolationWorldTransform(), fromMin, fromMax);
+            rb.getCollisionShape()->getAabb(from, fromMin, fromMax);
             rb.getCollisionShape()->getAabb(rb.getWorldTransform(), min, max);
             min.setMin(fromMin);
             max.setMax(fromMax);
@@ -148,11 +156,14 @@ void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const
             b->stillTime = 0;
             continue;
         }
-        if (rb.getLinearVelocity().length2() < linear2 && rb.getAngularVelocity().length2() < angular2)
+        if (rb.getLinearVelocity().length2() < linear2 && rb.getAngularVelocity().length2() < angular2) {
             b->stillTime += dt;
-        else
+        } else {
             b->stillTime = 0;
-        if (b->stillTime >= s.restSeconds) Rest(*b);
+            b->movedSinceThaw = true;
+        }
+        const float wait = b->movedSinceThaw ? s.restSeconds : std::min(s.restAgainSeconds, s.restSeconds);
+        if (b->stillTime >= wait) Rest(*b);
     }
 }
 

@@ -58,7 +58,7 @@ void Stepper::RunPart(int part, int parts, double dt) {
     registry_.Sync();
     const bool active = BeforeTick(part, parts);
     const std::vector<Body*>& order = registry_.Order();
-    WakeReachable(*bullet_.broadphase, order, settings_, float(dt));
+    WakeReachable(*bullet_.broadphase, *bullet_.dispatcher, order, settings_, float(dt), bullet_.world->getGravity());
     bullet_.world->stepSimulation(btScalar(dt), 1, btScalar(dt));
     AfterTick();
     // With everything asleep and still, no contact can start or end.

@@ -403,6 +403,55 @@ TEST_F(PhysicsTest, ARowOfRestingCoinsPushedByThePlateMovesAsOneWithoutSinkingIn
     }
 }
 
+TEST_F(PhysicsTest, APlateComingBackToWhereItLeftARestingRowLeavesItAtRest) {
+    world.SetGravity({0, -30, 0});
+    Floor();
+    // A row resting where the plate's stroke ends: its back a hair ahead of z = -1.
+    for (int i = 0; i < 4; ++i)
+        Coin("c" + std::to_string(i), {0, kThickness * 0.5f + 0.005f, -1.001f - kRadius * (1 + 2 * i)});
+    GameObject& plate = Box("plate", {0, 0.5f, 1.0f}, {6, 1, 2});  // front face at z = 0
+    plate.AddComponentWith<Rigidbody>([](Rigidbody& b) { b.isKinematic = true; });
+    Frames(120);
+    ASSERT_EQ(world.Stats().restingBodies, 4u);
+    hits.clear();
+    // Strokes of one unit at ten units a second, as the game's plate goes.
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        for (float sign : {-1.0f, 1.0f}) {
+            for (int i = 0; i < 6; ++i) {
+                plate.transform().localPosition.z += sign * 10.0f / 60.0f;
+                Frame();
+                ASSERT_EQ(world.Stats().restingBodies, 4u) << "stroke " << stroke << " frame " << i;
+            }
+        }
+    }
+    EXPECT_EQ(hits, (Events{})) << "nothing started touching";
+}
+
+TEST(PhysicsResting, ACoinThawedByOnePassingByThatNeverMovedRestsAgainAtOnce) {
+    FloorWorld fw(40);
+    fw.world.SetGravity({0, -30, 0});
+    const int restAgain = int(std::ceil(PhysicsSettings{}.restAgainSeconds * 60.0f));
+    GameObject& still = MakeCoin(fw.scene.scene, "still", {0, kThickness * 0.5f + 0.005f, 0});
+    // Sliding past 0.03 clear of it: near enough to be thawed in case.
+    GameObject& passer = MakeCoin(fw.scene.scene, "passer", {-2, kThickness * 0.5f + 0.005f, 2 * kRadius + 0.03f});
+    fw.Frames(120);
+    ASSERT_EQ(fw.world.Stats().restingBodies, 2u);
+    const glm::vec3 start = still.transform().Position();
+    auto& body = *still.GetComponent<Rigidbody>();
+    passer.GetComponent<Rigidbody>()->SetVelocity({8, 0, 0});
+    bool thawed = false;
+    int gone = -1;  // frames since the passer got out of reach
+    for (int i = 0; i < 180 && gone <= restAgain; ++i) {
+        fw.Frames(1);
+        thawed = thawed || !body.IsSleeping();
+        if (gone >= 0 || passer.transform().Position().x > 2 * kRadius + 0.1f) ++gone;
+    }
+    EXPECT_TRUE(thawed) << "it was thawed in case";
+    ASSERT_GT(gone, restAgain) << "the passer got past";
+    EXPECT_TRUE(body.IsSleeping()) << "and it rested again as soon as it could";
+    EXPECT_LT(glm::distance(still.transform().Position(), start), 1e-3f);
+}
+
 TEST(PhysicsResting, RestingCoinsMoveWhenStruckMovedOrLeftUnsupported) {
     struct Case {
         const char* name;
