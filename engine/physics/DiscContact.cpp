@@ -263,7 +263,18 @@ DiscContacts CylinderCylinder(const Disc& A, const Disc& B, btScalar threshold) 
     const btVector3 d = A.c - B.c;
     const btScalar reach = std::sqrt(A.r * A.r + A.h * A.h) + std::sqrt(B.r * B.r + B.h * B.h) + threshold;
     if (d.length2() > reach * reach) return Result(DiscContactCase::Apart);
-    if (std::abs(A.axis.dot(B.axis)) < kCosParallel) return Result(DiscContactCase::Fallback);
+    if (std::abs(A.axis.dot(B.axis)) < kCosParallel) {
+        // Tilted pairs go to GJK, but most of those whose spheres meet are still apart along one
+        // of the axes that separate two discs most often: either face normal or the line between
+        // their centres.
+        const btScalar len = d.length();
+        const btScalar gapLine =
+            len - Extent(A, d / std::max(len, btScalar(1e-6))) - Extent(B, d / std::max(len, btScalar(1e-6)));
+        const btScalar gapA = std::abs(A.axis.dot(d)) - A.h - Extent(B, A.axis);
+        const btScalar gapB = std::abs(B.axis.dot(d)) - B.h - Extent(A, B.axis);
+        if (std::max({gapLine, gapA, gapB}) > threshold) return Result(DiscContactCase::Apart);
+        return Result(DiscContactCase::Fallback);
+    }
 
     // Separating-axis gaps along each face normal and across B's axis.
     const btVector3 nB = B.axis * (B.axis.dot(d) >= 0 ? 1.0f : -1.0f);  // from B toward A

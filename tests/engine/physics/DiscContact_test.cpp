@@ -193,6 +193,12 @@ std::vector<PairCase> Cases() {
          K::Fallback, 0, 0},
         {"apart_above", S::DiscZ, At(Flat(S::DiscZ), 0.2f, 2 * kH + 0.05f, 0), S::DiscZ, bottom, K::Apart, 0, 0},
         {"apart_beside", S::DiscZ, At(Flat(S::DiscZ), 2 * kR + 0.05f, 0.0f, 0), S::DiscZ, bottom, K::Apart, 0, 0},
+        // Tilted pairs whose bounding spheres meet yet lie apart along a face normal or the line
+        // between their centres.
+        {"apart_tilted_above", S::DiscZ, At(Flat(S::DiscZ, tilt30), 0.3f, tiltedY(Deg(30), kH + 0.05f), 0), S::DiscZ,
+         bottom, K::Apart, 0, 0},
+        {"apart_tilted_beside", S::DiscZ, At(Flat(S::DiscZ, tilt30), 1.866f * kR + 0.5f * kH + 0.05f, 0, 0), S::DiscZ,
+         bottom, K::Apart, 0, 0},
         {"apart_over_bed", S::DiscZ, At(Flat(S::DiscZ), 0, 0.5f + kH + 0.05f, 0), S::Bed, At(Flat(S::Bed), 0, 0, 0),
          K::Apart, 0, 0},
     };
