@@ -57,11 +57,10 @@ struct Body {
     Pose applied;            // kinematic: the pose last given to Bullet
     Pose from, to;           // kinematic: this Step's motion, spread over its ticks
     bool moving = false;
-    bool resting = false;        // dynamic: held fixed until something may push it (see Resting.h)
-    float stillTime = 0;         // dynamic: seconds spent below the rest speeds
-    bool movedSinceThaw = true;  // dynamic: faster than the rest speeds since it was last thawed
-    bool stirred = false;        // awake or gliding during the last tick: its contacts may have changed
-    btTransform written;         // dynamic: the Bullet pose last written to the transform
+    bool resting = false;  // dynamic: held fixed until something may push it (see Resting.h)
+    float stillTime = 0;   // dynamic: seconds spent below the rest speeds
+    bool stirred = false;  // awake or gliding during the last tick: its contacts may have changed
+    btTransform written;   // dynamic: the Bullet pose last written to the transform
 
     // Moved by the simulation this tick: neither asleep nor resting (both are Bullet's sleep).
     bool Awake() const { return inWorld && dynamic && rb->getActivationState() != ISLAND_SLEEPING; }

@@ -52,12 +52,11 @@ struct PhysicsSettings {
     float restLinearSpeed = 0.15f;    // a body slower than this (units/s) and
     float restAngularSpeed = 0.3f;    // turning slower than this (rad/s)
     float restSeconds = 0.75f;        // for this long rests on its own, whatever its neighbours do (0: never)
-    float restAgainSeconds = 0.1f;    // one thawed in case something pushed it that has not moved since: this long
     float maxGlideCloseIn = 0.33f;    // a gliding solid body closes in on a dynamic one by at most this
                                       // fraction of the latter's width per tick; faster, ticks are split
     int maxGlideSplit = 16;           // parts a tick may be split into for that
-    int restWakeLinks = 1;            // a moving body thaws resting ones this many touching links deep at once
-                                      // (a gliding kinematic one: down every row it pushes)
+    int restWakeLinks = 8;            // a moving body thaws resting ones this many touching links deep at once
+                                      // (a gliding kinematic one: all that touches what it pushes)
 };
 
 struct PhysicsStats {

@@ -1,11 +1,11 @@
-// What a gliding kinematic body pushes: its own box against the boxes in reach, then the rows it
-// drives along the resting pairs' contacts, breadth first in manifold order (so the same bodies
-// thaw in every run).
+// What a gliding kinematic body pushes: its own box against the boxes in reach, then what touches
+// the pushed bodies, breadth first in manifold order (so the same bodies thaw in every run).
 #include "engine/physics/Push.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/physics/Resting.h"
 
@@ -51,42 +51,36 @@ bool Touch(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, 
     return true;
 }
 
-// The manifolds of each body with a resting one, in the dispatcher's order.
+// The manifolds of each movable body with another one, in the dispatcher's order.
 using Contacts = std::unordered_map<const Body*, std::vector<const btPersistentManifold*>>;
-Contacts RestingContacts(btDispatcher& dispatcher) {
+bool Movable(const Body* b) { return b && b->dynamic && b->inWorld && !b->trigger; }
+Contacts DynamicContacts(btDispatcher& dispatcher) {
     Contacts contacts;
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const Body* a = BodyOf(m->getBody0());
         const Body* b = BodyOf(m->getBody1());
-        if (!a || !b || m->getNumContacts() == 0) continue;
-        if (b->resting) contacts[a].push_back(m);
-        if (a->resting) contacts[b].push_back(m);
+        if (!Movable(a) || !Movable(b) || m->getNumContacts() == 0) continue;
+        contacts[a].push_back(m);
+        contacts[b].push_back(m);
     }
     return contacts;
 }
 
-// Thaws what pushed body p (moving by motion) pushes or carries through its contacts; adds the
-// pushed ones to pushed.
-void ThawAhead(const Body& p, const Contacts& contacts, const btVector3& motion, const btVector3& up,
-               std::vector<const Body*>& pushed) {
-    auto it = contacts.find(&p);
-    if (it == contacts.end()) return;
-    for (const btPersistentManifold* m : it->second) {
-        const bool first = BodyOf(m->getBody0()) == &p;
-        Body* other = BodyOf(first ? m->getBody1() : m->getBody0());
-        if (!other->resting || !other->inWorld || other->trigger) continue;
-        int deepest = 0;
-        for (int i = 1; i < m->getNumContacts(); ++i)
-            if (m->getContactPoint(i).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = i;
-        const btManifoldPoint& pt = m->getContactPoint(deepest);
-        // The normal points from body 1 toward body 0.
-        const btVector3 toward = first ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-        const Meet meet = MeetContact(toward, pt.getDistance(), motion, up);
-        if (meet == Meet::None) continue;
-        Thaw(*other);
-        if (meet == Meet::Pushes) pushed.push_back(other);
+// Thaws the whole touching cluster of the pushed bodies, breadth first: a push that really moves
+// a row travels through everything pressed against it (judging rows one by one by contact
+// direction stopped short and jammed the heap), and an awake row passes it on too.
+void ThawCluster(std::vector<const Body*>& pushed, std::unordered_set<const Body*>& seen, const Contacts& contacts) {
+    for (size_t i = 0; i < pushed.size(); ++i) {
+        auto it = contacts.find(pushed[i]);
+        if (it == contacts.end()) continue;
+        for (const btPersistentManifold* m : it->second) {
+            Body* other = BodyOf(BodyOf(m->getBody0()) == pushed[i] ? m->getBody1() : m->getBody0());
+            if (!seen.insert(other).second) continue;
+            if (other->resting) Thaw(*other);
+            pushed.push_back(other);
+        }
     }
 }
 
@@ -111,14 +105,6 @@ Meet MeetBox(const btVector3& fromMin, const btVector3& fromMax, const btVector3
     return Meet::Carries;  // on it, under it or beside it
 }
 
-Meet MeetContact(const btVector3& towardOther, btScalar distance, const btVector3& motion, const btVector3& up) {
-    const btScalar closing = motion.dot(towardOther);
-    if (closing > btScalar(0.3) * motion.length() && closing - std::max(distance, btScalar(0)) > kPushDepth)
-        return Meet::Pushes;
-    if (towardOther.dot(up) > btScalar(0.7)) return Meet::Carries;  // lies on it
-    return Meet::None;
-}
-
 void ThawPushedBy(const btRigidBody& k, btBroadphaseInterface& broadphase, btDispatcher& dispatcher,
                   const btVector3& up) {
     const btCollisionShape& shape = *k.getCollisionShape();
@@ -131,20 +117,22 @@ void ThawPushedBy(const btRigidBody& k, btBroadphaseInterface& broadphase, btDis
     std::vector<const Body*> pushed;
     btVector3 min, max;
     const int axis = (toMin + toMax - fromMin - fromMax).absolute().maxAxis();
+    std::unordered_set<const Body*> seen;
     for (Body* b : near.bodies) {
-        if (!b->inWorld || !b->resting) continue;
+        if (!Movable(b)) continue;
         const btCollisionShape& bodyShape = *b->rb->getCollisionShape();
         bodyShape.getAabb(b->rb->getWorldTransform(), min, max);
         ExactAlong(bodyShape, b->rb->getWorldTransform(), axis, min[axis], max[axis]);
         const Meet meet = MeetBox(fromMin, fromMax, toMin, toMax, min, max, up);
         if (meet == Meet::None) continue;
-        Thaw(*b);
-        if (meet == Meet::Pushes) pushed.push_back(b);
+        if (b->resting) Thaw(*b);
+        if (meet == Meet::Pushes) {
+            seen.insert(b);
+            pushed.push_back(b);
+        }
     }
     if (pushed.empty()) return;
-    const btVector3 motion = k.getWorldTransform().getOrigin() - k.getInterpolationWorldTransform().getOrigin();
-    const Contacts contacts = RestingContacts(dispatcher);
-    for (size_t i = 0; i < pushed.size(); ++i) ThawAhead(*pushed[i], contacts, motion, up, pushed);
+    ThawCluster(pushed, seen, DynamicContacts(dispatcher));
 }
 
 }  // namespace bt::physics

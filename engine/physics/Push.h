@@ -1,10 +1,11 @@
 // What a gliding kinematic body pushes, for the physics sources only. A resting body is fixed for
 // Bullet, so one that a plate or wall is about to move must be thawed first; and as a kinematic
-// push is unstoppable, so must the rows it drives ahead of it (a fixed body further down would
-// wedge the row against the plate). What it only comes to touch, or leaves, may stay at rest.
+// push is unstoppable, so must all that touches what it drives (a fixed body further down would
+// wedge the row against the plate). What it only comes to touch again where it stopped before,
+// or leaves, may stay at rest: a heap the plate has already packed costs nothing.
 //
 // The first link is judged by boxes (the kinematic's own box is exact for the plate, the walls and
-// the bed); the rows beyond by the contact manifolds that resting pairs keep.
+// the bed); the cluster beyond by the contact manifolds, which resting pairs keep too.
 #pragma once
 
 #include <vector>
@@ -30,12 +31,8 @@ inline constexpr btScalar kPushDepth = 0.005f;
 Meet MeetBox(const btVector3& fromMin, const btVector3& fromMax, const btVector3& toMin, const btVector3& toMax,
              const btVector3& min, const btVector3& max, const btVector3& up);
 
-// A pushed body moving by motion against a resting one it has a contact with: towardOther is the
-// contact normal from the pushed body to the other, distance the contact's (negative: overlap).
-Meet MeetContact(const btVector3& towardOther, btScalar distance, const btVector3& motion, const btVector3& up);
-
 // Thaws what kinematic k, gliding without turning from its last pose to this tick's, pushes or
-// carries, and down the rows it pushes, what those push or carry in turn.
+// carries, and all that touches what it pushes.
 void ThawPushedBy(const btRigidBody& k, btBroadphaseInterface& broadphase, btDispatcher& dispatcher,
                   const btVector3& up);
 

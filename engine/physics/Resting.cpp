@@ -3,6 +3,7 @@
 #include "engine/physics/Resting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr btScalar kChainPad = 0.02f;    // neighbours this close count as touching
 constexpr btScalar kRemovedPad = 0.05f;  // around a body that left: whoever leaned on it
 constexpr btScalar kPressDepth = 0.02f;  // a resting contact this deep means a push went unseen
+constexpr btScalar kPushSpeed = 0.6f;    // or one pressing it sideways by this much momentum per unit mass in a tick
 
 using Hits = BodyCollector<btBroadphaseAabbCallback>;
 
@@ -56,7 +58,6 @@ void Thaw(Body& b) {
     rb.setDeactivationTime(0);
     b.resting = false;
     b.stillTime = 0;
-    b.movedSinceThaw = false;
 }
 
 void Wake(Body& b) {
@@ -129,7 +130,9 @@ void WakeReachable(btBroadphaseInterface& broadphase, btDispatcher& dispatcher, 
     }
 }
 
-void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const PhysicsSettings& s, float dt) {
+void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const PhysicsSettings& s, float dt,
+                const btVector3& gravity) {
+    const btVector3 up = gravity.length2() > 0 ? -gravity.normalized() : btVector3(0, 1, 0);
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -139,8 +142,12 @@ void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const
         Body* resting = a->resting ? a : b;
         const Body* other = a->resting ? b : a;
         if (!other->dynamic || other->trigger || !resting->inWorld) continue;
+        // Pushed sideways harder than a lean or a slide explains: a real body would have moved.
+        const btScalar pushImpulse = kPushSpeed * other->mass;
         for (int p = 0; p < m->getNumContacts(); ++p) {
-            if (m->getContactPoint(p).getDistance() < -kPressDepth) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            const bool sideways = std::abs(pt.m_normalWorldOnB.dot(up)) < btScalar(0.7);
+            if (pt.getDistance() < -kPressDepth || (sideways && pt.getAppliedImpulse() > pushImpulse)) {
                 Thaw(*resting);
                 break;
             }
@@ -160,10 +167,8 @@ void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const
             b->stillTime += dt;
         } else {
             b->stillTime = 0;
-            b->movedSinceThaw = true;
         }
-        const float wait = b->movedSinceThaw ? s.restSeconds : std::min(s.restAgainSeconds, s.restSeconds);
-        if (b->stillTime >= wait) Rest(*b);
+        if (b->stillTime >= s.restSeconds) Rest(*b);
     }
 }
 

@@ -64,7 +64,7 @@ void Stepper::RunPart(int part, int parts, double dt) {
     // With everything asleep and still, no contact can start or end.
     if (active || AnyAwake())
         DeliverStarts(scene_, contacts_.FindStarts(*bullet_.dispatcher, order, settings_.touchDistance));
-    UpdateRest(*bullet_.dispatcher, order, settings_, float(dt));
+    UpdateRest(*bullet_.dispatcher, order, settings_, float(dt), bullet_.world->getGravity());
 }
 
 // Transforms moved by the game since the last Step: dynamic bodies jump there, the others glide

@@ -427,31 +427,6 @@ TEST_F(PhysicsTest, APlateComingBackToWhereItLeftARestingRowLeavesItAtRest) {
     EXPECT_EQ(hits, (Events{})) << "nothing started touching";
 }
 
-TEST(PhysicsResting, ACoinThawedByOnePassingByThatNeverMovedRestsAgainAtOnce) {
-    FloorWorld fw(40);
-    fw.world.SetGravity({0, -30, 0});
-    const int restAgain = int(std::ceil(PhysicsSettings{}.restAgainSeconds * 60.0f));
-    GameObject& still = MakeCoin(fw.scene.scene, "still", {0, kThickness * 0.5f + 0.005f, 0});
-    // Sliding past 0.03 clear of it: near enough to be thawed in case.
-    GameObject& passer = MakeCoin(fw.scene.scene, "passer", {-2, kThickness * 0.5f + 0.005f, 2 * kRadius + 0.03f});
-    fw.Frames(120);
-    ASSERT_EQ(fw.world.Stats().restingBodies, 2u);
-    const glm::vec3 start = still.transform().Position();
-    auto& body = *still.GetComponent<Rigidbody>();
-    passer.GetComponent<Rigidbody>()->SetVelocity({8, 0, 0});
-    bool thawed = false;
-    int gone = -1;  // frames since the passer got out of reach
-    for (int i = 0; i < 180 && gone <= restAgain; ++i) {
-        fw.Frames(1);
-        thawed = thawed || !body.IsSleeping();
-        if (gone >= 0 || passer.transform().Position().x > 2 * kRadius + 0.1f) ++gone;
-    }
-    EXPECT_TRUE(thawed) << "it was thawed in case";
-    ASSERT_GT(gone, restAgain) << "the passer got past";
-    EXPECT_TRUE(body.IsSleeping()) << "and it rested again as soon as it could";
-    EXPECT_LT(glm::distance(still.transform().Position(), start), 1e-3f);
-}
-
 TEST(PhysicsResting, RestingCoinsMoveWhenStruckMovedOrLeftUnsupported) {
     struct Case {
         const char* name;

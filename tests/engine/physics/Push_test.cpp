@@ -1,6 +1,5 @@
-// What a gliding kinematic body pushes, judged case by case: by boxes for what it meets itself,
-// by contacts for the rows beyond. Only a real close-in pushes; touching again where it stopped
-// before, passing by or leaving does not, except for what lay on it.
+// What a gliding kinematic body pushes, judged case by case by boxes. Only a real close-in pushes;
+// touching again where it stopped before, passing by or leaving does not, except for what lay on it.
 #include "engine/physics/Push.h"
 
 #include <ostream>
@@ -56,24 +55,6 @@ TEST(Push, AKinematicBoxPushesOnlyWhatItClosesInOn) {
         const Box to = c.from.Moved(c.motion);
         EXPECT_EQ(MeetBox(c.from.min, c.from.max, to.min, to.max, c.body.min, c.body.max, kUp), c.meet) << c.name;
     }
-}
-
-TEST(Push, APushedBodyPushesWhatLiesAheadAndCarriesWhatLiesOnIt) {
-    struct Case {
-        const char* name;
-        btVector3 towardOther;  // contact normal from the pushed body to the resting one
-        btScalar distance;
-        Meet meet;
-    };
-    const Case cases[] = {
-        {"touching, straight ahead", btVector3(0, 0, -1), 0, Meet::Pushes},
-        {"touching, sixty degrees off", btVector3(0.866f, 0, -0.5f), 0, Meet::Pushes},
-        {"ahead, but further than this tick's push", btVector3(0, 0, -1), 0.1f, Meet::None},
-        {"beside, the push passing along it", btVector3(1, 0, 0), 0, Meet::None},
-        {"behind", btVector3(0, 0, 1), 0, Meet::None},
-        {"lying on it", btVector3(0, 1, 0), 0, Meet::Carries},
-    };
-    for (const Case& c : cases) EXPECT_EQ(MeetContact(c.towardOther, c.distance, kStroke, kUp), c.meet) << c.name;
 }
 
 }  // namespace
