@@ -475,6 +475,24 @@ TEST(PhysicsResting, RestingCoinsMoveWhenStruckMovedOrLeftUnsupported) {
     }
 }
 
+// A coin driven steadily into a resting one moves too slowly to thaw what it reaches and is held
+// out of it by the solver; only the push it makes tells that the resting one would have moved.
+TEST(PhysicsResting, ARestingCoinPushedSteadilyFromTheSideMovesAlong) {
+    FloorWorld fw(40);
+    fw.world.SetGravity({0, -30, 0});
+    GameObject& still = MakeCoin(fw.scene.scene, "still", {0, kThickness * 0.5f + 0.005f, 0});
+    GameObject& pusher = MakeCoin(fw.scene.scene, "pusher", {-2 * kRadius, kThickness * 0.5f + 0.005f, 0});
+    fw.Frames(120);
+    ASSERT_EQ(fw.world.Stats().restingBodies, 2u);
+    auto& body = *pusher.GetComponent<Rigidbody>();
+    for (int i = 0; i < 30; ++i) {
+        body.AddForce({body.mass * 100.0f, 0, 0});
+        fw.Frames(1);
+    }
+    EXPECT_GT(still.transform().Position().x, 0.3f) << "it was pushed along, not held like a wall";
+    EXPECT_LT(pusher.transform().Position().x, still.transform().Position().x) << "the pusher did not climb over it";
+}
+
 // ---- Collision starts -------------------------------------------------------------------
 
 TEST_F(PhysicsTest, CollisionStartsReachBothSidesOncePerTouch) {
