@@ -92,6 +92,7 @@ BENCHMARK(BM_TableFrameSettled)
     ->Arg(38)
     ->Arg(100)
     ->Arg(300)
+    ->Arg(500)  // holds about 200
     ->Arg(1000)
     ->Iterations(kSettledFrames)
     ->Unit(benchmark::kMillisecond);

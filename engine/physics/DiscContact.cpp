@@ -29,6 +29,7 @@ constexpr btScalar kSpread = btScalar(0.2929);
 struct Disc {
     btVector3 c, axis, u, v;  // centre, axis, two body-fixed radial directions
     btScalar r = 0, h = 0;    // radius, half height
+    btScalar m = 0;           // margin: the rims are rounded by it
 };
 
 struct Slab {
@@ -59,6 +60,7 @@ bool ReadDisc(const btCollisionShape& s, const btTransform& t, Disc& d) {
     d.v = m.getColumn((up + 2) % 3);
     d.r = r1;
     d.h = he[up];
+    d.m = std::min(cyl.getMargin(), std::min(r1, d.h));
     return std::isfinite(d.c.length2()) && std::isfinite(d.axis.length2());
 }
 
@@ -259,11 +261,68 @@ DiscContacts RimOnRim(const Disc& A, const Disc& B, const btVector3& m, btScalar
     return b.out;
 }
 
+// Tilted disc R's rim on disc F's face (n: F's face normal toward R, gap: R's lowest point above
+// that face): the lowest points of both rims and the lower rim across, against the face's plane.
+// Only where every point that may touch lies well within the face, so that no rim meets F's rim
+// and sliding R off F's edge is clearly longer than pushing it out along n.
+DiscContacts RimOnFace(const Disc& R, const Disc& F, const btVector3& n, btScalar gap, btScalar threshold) {
+    const btScalar minH = std::min(R.h, F.h);
+    if (gap < -btScalar(0.5) * minH) return Result(DiscContactCase::Fallback);
+    const btVector3 aN = R.axis * (R.axis.dot(n) >= 0 ? 1.0f : -1.0f);  // R's axis, away from the face
+    const btVector3 w = n - aN * n.dot(aN);
+    const btScalar wl = w.length();  // the pair is not parallel: at least the sine of the parallel limit
+    const btVector3 e1 = -w / wl;
+    const btVector3 e2 = aN.cross(e1);
+    // The rims are rounded: a rim point nearest the face is the inner rim's point plus the margin
+    // toward the face.
+    const btScalar r = R.r - R.m;
+    const btVector3 lower = R.c - aN * (R.h - R.m) - n * R.m, upper = R.c + aN * (R.h - R.m) - n * R.m;
+    const btScalar plane = n.dot(F.c) + F.h;
+    const btScalar edge = F.r - std::max(btScalar(0.5) * minH, -4 * gap);
+    auto onFace = [&](const btVector3& p, btScalar depth) { return p - n * depth; };
+    auto within = [&](const btVector3& q) {
+        const btVector3 out = q - F.c;
+        return (out - F.axis * out.dot(F.axis)).length2() <= edge * edge;
+    };
+    // Both rims every 45 degrees from the lowest point: whatever may touch must lie within the face.
+    constexpr btScalar kHalf = btScalar(0.70710678);
+    const btVector3 dirs[8] = {
+        e1, e2, -e1, -e2, (e1 + e2) * kHalf, (e1 - e2) * kHalf, (-e1 + e2) * kHalf, (-e1 - e2) * kHalf};
+    for (const btVector3& rim : {lower, upper}) {
+        for (const btVector3& dir : dirs) {
+            const btVector3 p = rim + dir * r;
+            const btScalar depth = n.dot(p) - plane;
+            if (depth <= threshold && !within(onFace(p, depth))) return Result(DiscContactCase::Fallback);
+        }
+    }
+    Builder b{Result(DiscContactCase::RimOnFace), threshold};
+    for (const btVector3& p : {lower + e1 * r, upper + e1 * r, lower + e2 * r, lower - e2 * r}) {
+        const btScalar depth = n.dot(p) - plane;
+        b.Add(n, onFace(p, depth), depth);
+    }
+    return b.out;
+}
+
 DiscContacts CylinderCylinder(const Disc& A, const Disc& B, btScalar threshold) {
     const btVector3 d = A.c - B.c;
     const btScalar reach = std::sqrt(A.r * A.r + A.h * A.h) + std::sqrt(B.r * B.r + B.h * B.h) + threshold;
     if (d.length2() > reach * reach) return Result(DiscContactCase::Apart);
-    if (std::abs(A.axis.dot(B.axis)) < kCosParallel) return Result(DiscContactCase::Fallback);
+    if (std::abs(A.axis.dot(B.axis)) < kCosParallel) {
+        // Tilted pairs go to GJK, but most of those whose spheres meet are still apart along one
+        // of the axes that separate two discs most often: either face normal or the line between
+        // their centres.
+        const btScalar len = d.length();
+        const btScalar gapLine =
+            len - Extent(A, d / std::max(len, btScalar(1e-6))) - Extent(B, d / std::max(len, btScalar(1e-6)));
+        const btScalar gapA = std::abs(A.axis.dot(d)) - A.h - Extent(B, A.axis);
+        const btScalar gapB = std::abs(B.axis.dot(d)) - B.h - Extent(A, B.axis);
+        if (std::max({gapLine, gapA, gapB}) > threshold) return Result(DiscContactCase::Apart);
+        // One rim on the other's face, judged on the face the pair overlaps least along.
+        if (gapB >= gapA) return RimOnFace(A, B, B.axis * (B.axis.dot(d) >= 0 ? 1.0f : -1.0f), gapB, threshold);
+        DiscContacts c = RimOnFace(B, A, A.axis * (A.axis.dot(d) >= 0 ? -1.0f : 1.0f), gapA, threshold);
+        Swap(c);
+        return c;
+    }
 
     // Separating-axis gaps along each face normal and across B's axis.
     const btVector3 nB = B.axis * (B.axis.dot(d) >= 0 ? 1.0f : -1.0f);  // from B toward A

@@ -2,8 +2,8 @@
 // lying on a disc or a disc on a box face, and Bullet's general convex path (GJK + EPA, one point
 // a tick) spends a large part of each tick on them. These cases have closed forms: the overlap of
 // two nearly parallel discs, two disc rims side by side, a disc's lowest rim points against a box
-// face. Everything else (tilted pairs, a disc over a box edge or corner, deep or unclear
-// penetration) goes to Bullet's own convex algorithm, so behaviour there is unchanged.
+// face or, well within it, against another disc's face. Everything else (tilted pairs, a disc over a box edge or
+// corner, deep or unclear penetration) goes to Bullet's own convex algorithm, so behaviour there is unchanged.
 #pragma once
 
 #include <array>
@@ -28,6 +28,7 @@ enum class DiscContactCase : std::uint8_t {
     RimOnRim,    // discs side by side
     FaceOnBox,   // disc lying on (or tilted onto) a box face
     RimOnBox,    // disc standing on its rim against a box face
+    RimOnFace,   // tilted disc's rim on another disc's face, well within that face
     Fallback,    // not handled here: Bullet's convex algorithm answers
 };
 

@@ -56,7 +56,7 @@ struct PhysicsSettings {
                                       // fraction of the latter's width per tick; faster, ticks are split
     int maxGlideSplit = 16;           // parts a tick may be split into for that
     int restWakeLinks = 8;            // a moving body thaws resting ones this many touching links deep at once
-                                      // (a gliding kinematic one: all that touch in a chain)
+                                      // (a gliding kinematic one: all that touches what it pushes)
 };
 
 struct PhysicsStats {

@@ -2,9 +2,12 @@
 // not integrated and does not merge islands) and is thawed before anything can push it.
 #include "engine/physics/Resting.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Push.h"
 
 namespace bt::physics {
 
@@ -13,6 +16,7 @@ namespace {
 constexpr btScalar kChainPad = 0.02f;    // neighbours this close count as touching
 constexpr btScalar kRemovedPad = 0.05f;  // around a body that left: whoever leaned on it
 constexpr btScalar kPressDepth = 0.02f;  // a resting contact this deep means a push went unseen
+constexpr btScalar kPushSpeed = 0.6f;    // or one pressing it sideways by this much momentum per unit mass in a tick
 
 using Hits = BodyCollector<btBroadphaseAabbCallback>;
 
@@ -64,15 +68,15 @@ void Wake(Body& b) {
         b.rb->activate(true);
 }
 
-void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& order, const PhysicsSettings& s,
-                   float dt) {
+void WakeReachable(btBroadphaseInterface& broadphase, btDispatcher& dispatcher, const std::vector<Body*>& order,
+                   const PhysicsSettings& s, float dt, const btVector3& gravity) {
     bool anyResting = false;
     for (const Body* b : order) anyResting = anyResting || (b->inWorld && b->resting);
     if (!anyResting) return;
+    const btVector3 up = gravity.length2() > 0 ? -gravity.normalized() : btVector3(0, 1, 0);
 
-    // Thawed bodies and how many more links their push may travel. A kinematic push is
-    // unstoppable, so it travels the whole touching cluster: a fixed body further down would wedge
-    // the row against the plate.
+    // Thawed bodies and how many more links their push may travel. A turning kinematic body's
+    // push travels the whole touching cluster: its boxes tell too little of where it goes.
     constexpr int kWholeCluster = 1 << 20;
     std::vector<std::pair<Body*, int>> thawed;
     auto reach = [&](const btVector3& min, const btVector3& max, int linksLeft) {
@@ -93,9 +97,14 @@ void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& 
         const btRigidBody& rb = *b->rb;
         if (!b->dynamic) {
             if (!b->moving) continue;
+            const btTransform& from = rb.getInterpolationWorldTransform();
+            if (from.getBasis() == rb.getWorldTransform().getBasis()) {
+                ThawPushedBy(rb, broadphase, dispatcher, up);
+                continue;
+            }
             // Swept over the tick: from the pose of the last step to the one given for this one.
             btVector3 fromMin, fromMax;
-            rb.getCollisionShape()->getAabb(rb.getInterpolationWorldTransform(), fromMin, fromMax);
+            rb.getCollisionShape()->getAabb(from, fromMin, fromMax);
             rb.getCollisionShape()->getAabb(rb.getWorldTransform(), min, max);
             min.setMin(fromMin);
             max.setMax(fromMax);
@@ -121,7 +130,9 @@ void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& 
     }
 }
 
-void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const PhysicsSettings& s, float dt) {
+void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const PhysicsSettings& s, float dt,
+                const btVector3& gravity) {
+    const btVector3 up = gravity.length2() > 0 ? -gravity.normalized() : btVector3(0, 1, 0);
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -131,8 +142,12 @@ void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const
         Body* resting = a->resting ? a : b;
         const Body* other = a->resting ? b : a;
         if (!other->dynamic || other->trigger || !resting->inWorld) continue;
+        // Pushed sideways harder than a lean or a slide explains: a real body would have moved.
+        const btScalar pushImpulse = kPushSpeed * other->mass;
         for (int p = 0; p < m->getNumContacts(); ++p) {
-            if (m->getContactPoint(p).getDistance() < -kPressDepth) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            const bool sideways = std::abs(pt.m_normalWorldOnB.dot(up)) < btScalar(0.7);
+            if (pt.getDistance() < -kPressDepth || (sideways && pt.getAppliedImpulse() > pushImpulse)) {
                 Thaw(*resting);
                 break;
             }
@@ -148,10 +163,11 @@ void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const
             b->stillTime = 0;
             continue;
         }
-        if (rb.getLinearVelocity().length2() < linear2 && rb.getAngularVelocity().length2() < angular2)
+        if (rb.getLinearVelocity().length2() < linear2 && rb.getAngularVelocity().length2() < angular2) {
             b->stillTime += dt;
-        else
+        } else {
             b->stillTime = 0;
+        }
         if (b->stillTime >= s.restSeconds) Rest(*b);
     }
 }

@@ -22,15 +22,18 @@ void Rest(Body& b);  // fixed in place, no motion
 void Thaw(Body& b);  // dynamic again, still, awake
 void Wake(Body& b);  // thaws a resting body, activates a sleeping one
 
-// Thaws resting bodies that a moving body may reach within this tick: near a gliding solid
-// kinematic body, or near a dynamic one moving faster than the rest speeds, and their neighbours
-// a few links down a touching chain (so a push travels through a row of bodies at once).
-void WakeReachable(btBroadphaseInterface& broadphase, const std::vector<Body*>& order, const PhysicsSettings& s,
-                   float dt);
+// Thaws resting bodies that a moving body may reach within this tick: what a solid kinematic body
+// gliding without turning pushes or carries, and all that touches what it pushes (Push.h);
+// everything a turning one may touch and all that touches those; what a dynamic body moving
+// faster than the rest speeds may reach, and restWakeLinks - 1 touching links further.
+void WakeReachable(btBroadphaseInterface& broadphase, btDispatcher& dispatcher, const std::vector<Body*>& order,
+                   const PhysicsSettings& s, float dt, const btVector3& gravity);
 
-// Counts how long each awake body has been still and rests those still long enough; thaws any
-// resting body that a dynamic one has been pressed into (a slow push that WakeReachable missed).
-void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const PhysicsSettings& s, float dt);
+// Counts how long each awake body has been still and rests those still for restSeconds; thaws any
+// resting body that a dynamic one has been pressed into or pushed hard sideways (a push that
+// WakeReachable missed).
+void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const PhysicsSettings& s, float dt,
+                const btVector3& gravity);
 
 // Wakes the resting and sleeping dynamic bodies around b, which is about to leave or jump: what
 // leaned on it must not hang in the air.

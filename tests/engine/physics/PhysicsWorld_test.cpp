@@ -403,6 +403,30 @@ TEST_F(PhysicsTest, ARowOfRestingCoinsPushedByThePlateMovesAsOneWithoutSinkingIn
     }
 }
 
+TEST_F(PhysicsTest, APlateComingBackToWhereItLeftARestingRowLeavesItAtRest) {
+    world.SetGravity({0, -30, 0});
+    Floor();
+    // A row resting where the plate's stroke ends: its back a hair ahead of z = -1.
+    for (int i = 0; i < 4; ++i)
+        Coin("c" + std::to_string(i), {0, kThickness * 0.5f + 0.005f, -1.001f - kRadius * (1 + 2 * i)});
+    GameObject& plate = Box("plate", {0, 0.5f, 1.0f}, {6, 1, 2});  // front face at z = 0
+    plate.AddComponentWith<Rigidbody>([](Rigidbody& b) { b.isKinematic = true; });
+    Frames(120);
+    ASSERT_EQ(world.Stats().restingBodies, 4u);
+    hits.clear();
+    // Strokes of one unit at ten units a second, as the game's plate goes.
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        for (float sign : {-1.0f, 1.0f}) {
+            for (int i = 0; i < 6; ++i) {
+                plate.transform().localPosition.z += sign * 10.0f / 60.0f;
+                Frame();
+                ASSERT_EQ(world.Stats().restingBodies, 4u) << "stroke " << stroke << " frame " << i;
+            }
+        }
+    }
+    EXPECT_EQ(hits, (Events{})) << "nothing started touching";
+}
+
 TEST(PhysicsResting, RestingCoinsMoveWhenStruckMovedOrLeftUnsupported) {
     struct Case {
         const char* name;
@@ -449,6 +473,24 @@ TEST(PhysicsResting, RestingCoinsMoveWhenStruckMovedOrLeftUnsupported) {
         fw.Frames(90);
         EXPECT_TRUE(c.moved(bottom, top)) << c.name;
     }
+}
+
+// A coin driven steadily into a resting one moves too slowly to thaw what it reaches and is held
+// out of it by the solver; only the push it makes tells that the resting one would have moved.
+TEST(PhysicsResting, ARestingCoinPushedSteadilyFromTheSideMovesAlong) {
+    FloorWorld fw(40);
+    fw.world.SetGravity({0, -30, 0});
+    GameObject& still = MakeCoin(fw.scene.scene, "still", {0, kThickness * 0.5f + 0.005f, 0});
+    GameObject& pusher = MakeCoin(fw.scene.scene, "pusher", {-2 * kRadius, kThickness * 0.5f + 0.005f, 0});
+    fw.Frames(120);
+    ASSERT_EQ(fw.world.Stats().restingBodies, 2u);
+    auto& body = *pusher.GetComponent<Rigidbody>();
+    for (int i = 0; i < 30; ++i) {
+        body.AddForce({body.mass * 100.0f, 0, 0});
+        fw.Frames(1);
+    }
+    EXPECT_GT(still.transform().Position().x, 0.3f) << "it was pushed along, not held like a wall";
+    EXPECT_LT(pusher.transform().Position().x, still.transform().Position().x) << "the pusher did not climb over it";
 }
 
 // ---- Collision starts -------------------------------------------------------------------
