@@ -13,7 +13,20 @@ struct PrizeSubTypelist {
     int32_t SubType3List = 0;
     int32_t SubType4List = 0;
 
-    int32_t* Count(int piece);  // 0-based piece; null outside 0..3
+    int32_t* Count(int piece) {  // 0-based piece; null outside 0..3
+        switch (piece) {
+            case 0:
+                return &SubType1List;
+            case 1:
+                return &SubType2List;
+            case 2:
+                return &SubType3List;
+            case 3:
+                return &SubType4List;
+            default:
+                return nullptr;
+        }
+    }
     const int32_t* Count(int piece) const { return const_cast<PrizeSubTypelist*>(this)->Count(piece); }
 };
 

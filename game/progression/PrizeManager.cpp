@@ -17,21 +17,6 @@ namespace bt::game {
 PrizeManager* PrizeManager::instance = nullptr;
 std::shared_ptr<PrizeRootTypeList> PrizeManager::prizeList;
 
-int32_t* PrizeSubTypelist::Count(int piece) {
-    switch (piece) {
-        case 0:
-            return &SubType1List;
-        case 1:
-            return &SubType2List;
-        case 2:
-            return &SubType3List;
-        case 3:
-            return &SubType4List;
-        default:
-            return nullptr;
-    }
-}
-
 PrizeRootTypeList& PrizeManager::GetPrizeCollection() {
     if (!prizeList) prizeList = std::make_shared<PrizeRootTypeList>();
     prizeList->Pad();
