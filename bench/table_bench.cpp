@@ -92,10 +92,31 @@ BENCHMARK(BM_TableFrameSettled)
     ->Arg(38)
     ->Arg(100)
     ->Arg(300)
-    ->Arg(500)  // holds about 200
+    ->Arg(500)  // holds about 160
     ->Arg(1000)
     ->Iterations(kSettledFrames)
     ->Unit(benchmark::kMillisecond);
+
+// A full table (about 180 coins) left alone for a game minute once its heap has stopped flowing
+// (a minute in). The plate keeps moving, and now and then a coin dragged off the shelf lands in
+// front of it and the push stirs the whole heap for a second or two: a ten-second window shows
+// either a quiet table or one of those, so this one is long enough to average over both.
+void BM_TableLeftAlone(benchmark::State& state) {
+    Table table(static_cast<int>(state.range(0)), 60);
+    size_t stirred = 0;
+    double awake = 0;
+    for (auto _ : state) {
+        table.Frame();
+        const size_t now = table.Awake();
+        awake += static_cast<double>(now);
+        if (now * 2 > table.Coins()) ++stirred;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["coins"] = static_cast<double>(table.Coins());
+    state.counters["awake"] = awake / n;
+    state.counters["stirred_share"] = static_cast<double>(stirred) / n;  // frames with most of the heap awake
+}
+BENCHMARK(BM_TableLeftAlone)->Arg(1000)->Iterations(60 * kFps)->Unit(benchmark::kMillisecond);
 
 // The same coins in a plain Bullet world: Bullet's own collision setup, broadphase and sleeping,
 // the table's solid shapes, materials and gravity, its tick and solver iterations, two ticks a
