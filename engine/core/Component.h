@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include <glm/glm.hpp>
 
@@ -51,6 +53,11 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     std::string TypeName() const;  // the class name, for log lines
 
+    // Which of the per-frame calls (Update, OnGUI) the class gives a body of its own: the scene's
+    // frame walks visit only those components. All of them unless the class says otherwise.
+    enum FrameCall : unsigned { kUpdateCall = 1, kGuiCall = 2 };
+    virtual unsigned FrameCalls() const { return kUpdateCall | kGuiCall; }
+
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Scene& scene() const;
@@ -69,15 +76,25 @@ private:
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable was the last of OnEnable/OnDisable delivered
     bool destroyed_ = false;
+    unsigned char frameCalls_ = 0;  // FrameCalls(), read when the component joined its scene
 };
 
-// Derive from Cloneable<Self> (or Cloneable<Self, Base>) to get Clone() for free.
+// Derive from Cloneable<Self> (or Cloneable<Self, Base>) to get Clone() and FrameCalls() for free.
 template <class Derived, class Base = Component>
 class Cloneable : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    // A call is the class's own when some class between Component and Derived declares it. A
+    // class derived further without Cloneable of its own may declare either: it gets both.
+    unsigned FrameCalls() const override {
+        if (typeid(*this) != typeid(Derived)) return Component::kUpdateCall | Component::kGuiCall;
+        unsigned calls = 0;
+        if (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>) calls |= Component::kUpdateCall;
+        if (!std::is_same_v<decltype(&Derived::OnGUI), void (Component::*)()>) calls |= Component::kGuiCall;
+        return calls;
     }
 };
 

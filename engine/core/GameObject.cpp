@@ -78,6 +78,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    scene_->ComponentJoined(ref);
     scene_->awakeQueue_.push_back(this);
     if (!scene_->Building()) scene_->AwakePending();
     return ref;

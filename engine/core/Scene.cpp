@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
+#include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -72,6 +74,7 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent) {
         std::unique_ptr<Component> clone = c->Clone();
         clone->owner_ = &copy;
         copy.components_.push_back(std::move(clone));
+        ComponentJoined(*copy.components_.back());
     }
     for (const GameObject* child : original.children_)
         if (!child->markedForDestroy_) CopyTree(*child, &copy);
@@ -210,14 +213,81 @@ void Scene::RefreshEnabled(GameObject& root) {
     AwakePending();
 }
 
-std::vector<Component*> Scene::ComponentSnapshot() const {
+std::vector<Component*> Scene::ComponentSnapshot(unsigned calls) const {
     std::vector<Component*> out;
-    out.reserve(order_.size() * 2);
+    if (calls == ~0u) out.reserve(order_.size() * 2);
     for (GameObject* o : order_) {
         if (o->markedForDestroy_) continue;
-        for (auto& c : o->components_) out.push_back(c.get());
+        for (auto& c : o->components_)
+            if (calls == ~0u || (c->frameCalls_ & calls)) out.push_back(c.get());
     }
     return out;
+}
+
+namespace {
+
+// Where a component stands in creation order: its object's serial, then its place on the object.
+std::pair<uint64_t, size_t> CreationKey(const Component& c) {
+    const GameObject& o = c.gameObject();
+    size_t i = 0;
+    while (i < o.Components().size() && o.Components()[i].get() != &c) ++i;
+    return {o.Serial(), i};
+}
+
+}  // namespace
+
+void Scene::ComponentJoined(Component& c) {
+    c.frameCalls_ = static_cast<unsigned char>(c.FrameCalls());
+    for (FrameWalk* walk : {&updateWalk_, &guiWalk_})
+        if (c.frameCalls_ & walk->call) walk->joining.push_back(&c);
+}
+
+void Scene::ComponentLeaving(Component& c) {
+    for (FrameWalk* walk : {&updateWalk_, &guiWalk_}) {
+        if (!(c.frameCalls_ & walk->call)) continue;
+        std::erase(walk->joining, &c);
+        auto it = std::find(walk->list.begin(), walk->list.end(), &c);
+        if (it == walk->list.end()) continue;
+        if (walk->walking) {
+            *it = nullptr;
+            walk->holes = true;
+        } else {
+            walk->list.erase(it);
+        }
+    }
+}
+
+void Scene::PrepareWalk(FrameWalk& walk) {
+    if (walk.holes) {
+        std::erase(walk.list, nullptr);
+        walk.holes = false;
+    }
+    if (walk.joining.empty()) return;
+    auto earlier = [](const Component* a, const Component* b) { return CreationKey(*a) < CreationKey(*b); };
+    std::sort(walk.joining.begin(), walk.joining.end(), earlier);
+    std::vector<Component*> merged;
+    merged.reserve(walk.list.size() + walk.joining.size());
+    std::merge(walk.list.begin(), walk.list.end(), walk.joining.begin(), walk.joining.end(), std::back_inserter(merged),
+               earlier);
+    walk.list.swap(merged);
+    walk.joining.clear();
+}
+
+template <class Visit>
+void Scene::Walk(FrameWalk& walk, Visit&& visit) {
+    if (walk.walking) {
+        for (Component* c : ComponentSnapshot(walk.call)) visit(*c);
+        return;
+    }
+    PrepareWalk(walk);
+    walk.walking = true;
+    struct Done {
+        bool& walking;
+        ~Done() { walking = false; }
+    } done{walk.walking};
+    // Components joining meanwhile wait for the next walk; those leaving leave a null place.
+    for (size_t i = 0; i < walk.list.size(); ++i)
+        if (Component* c = walk.list[i]) visit(*c);
 }
 
 void Scene::StartPending() {
@@ -231,13 +301,15 @@ void Scene::StartPending() {
 }
 
 void Scene::Update() {
-    for (Component* c : ComponentSnapshot())
-        if (c->started_ && c->IsActiveAndEnabled()) Guard(*c, "Update", [&] { c->Update(); });
+    Walk(updateWalk_, [&](Component& c) {
+        if (c.started_ && c.IsActiveAndEnabled()) Guard(c, "Update", [&] { c.Update(); });
+    });
 }
 
 void Scene::GuiPass() {
-    for (Component* c : ComponentSnapshot())
-        if (c->started_ && c->IsActiveAndEnabled()) Guard(*c, "OnGUI", [&] { c->OnGUI(); });
+    Walk(guiWalk_, [&](Component& c) {
+        if (c.started_ && c.IsActiveAndEnabled()) Guard(c, "OnGUI", [&] { c.OnGUI(); });
+    });
 }
 
 void Scene::DeliverCollision(GameObject& self, const Collision& collision) {
@@ -262,6 +334,7 @@ void Scene::ApplicationQuit() {
 }
 
 void Scene::FreeObject(GameObject& object) {
+    for (auto& c : object.components_) ComponentLeaving(*c);
     uint32_t slot = object.self_.slot;
     slots_[slot].object.reset();
     slots_[slot].generation++;

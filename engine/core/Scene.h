@@ -145,7 +145,24 @@ private:
     void MarkTree(GameObject& object);
     void FreeObject(GameObject& object);
     void SetEnabledState(Component& c, bool on);
-    std::vector<Component*> ComponentSnapshot() const;
+    std::vector<Component*> ComponentSnapshot(unsigned calls = ~0u) const;
+    // The components a per-frame walk visits, in creation order, kept from frame to frame:
+    // components join it as they are attached (taking their place at the next walk) and leave
+    // it when their object is freed. Those of objects marked for destruction stay until then;
+    // the walk's own checks skip them, as they skip hidden ones. A walk entered again from
+    // inside itself takes a fresh list of its own.
+    struct FrameWalk {
+        unsigned call;
+        std::vector<Component*> list;
+        std::vector<Component*> joining;
+        bool holes = false;  // a component left during the walk: its place is null
+        bool walking = false;
+    };
+    template <class Visit>
+    void Walk(FrameWalk& walk, Visit&& visit);
+    void PrepareWalk(FrameWalk& walk);
+    void ComponentJoined(Component& c);
+    void ComponentLeaving(Component& c);
     void ResumeTask(Running& task);
     void DestroyTask(Running& task);
     uint64_t FrameNumber() const;
@@ -156,6 +173,8 @@ private:
     PhysicsWorld* physics_ = nullptr;
     glm::ivec2 screenSize_{640, 1136};
     uint64_t destroyMarks_ = 0;
+    FrameWalk updateWalk_{Component::kUpdateCall};
+    FrameWalk guiWalk_{Component::kGuiCall};
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order; freed objects leave at the end of a frame

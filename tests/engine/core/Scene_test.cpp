@@ -113,6 +113,76 @@ TEST_F(SceneTest, UnknownDelayedCallIsLoggedNotFatal) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.Ping"), 1);
 }
 
+// ---- Lifecycle: the frame walks ----------------------------------------------------------------
+
+class GuiOnly : public Cloneable<GuiOnly, Behaviour> {
+public:
+    void OnGUI() override {}
+};
+class Plain : public Cloneable<Plain, Behaviour> {};
+class RecorderKind : public Cloneable<RecorderKind, Recorder> {};  // inherits Recorder's Update
+class UncopiedKind : public Recorder {                             // no Cloneable of its own
+public:
+    void OnGUI() override {}
+};
+
+TEST(FrameCalls, AClassIsWalkedForTheCallsItOrAnAncestorDeclares) {
+    EXPECT_EQ(Recorder().FrameCalls(), Component::kUpdateCall);
+    EXPECT_EQ(GuiOnly().FrameCalls(), Component::kGuiCall);
+    EXPECT_EQ(Plain().FrameCalls(), 0u);
+    EXPECT_EQ(RecorderKind().FrameCalls(), Component::kUpdateCall);
+    EXPECT_EQ(UncopiedKind().FrameCalls(), Component::kUpdateCall | Component::kGuiCall);
+}
+
+// Makes a component on another object while updating, and destroys a third object.
+class Maker : public Cloneable<Maker, Behaviour> {
+public:
+    GameObject* older = nullptr;
+    GameObject* victim = nullptr;
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        older->AddComponentWith<Recorder>([](Recorder& r) { r.id = "added"; });
+        s().Destroy(*victim);
+    }
+    Scene& s() const { return scene(); }
+};
+
+TEST_F(SceneTest, UpdatesFollowCreationOrderAsComponentsComeAndGo) {
+    auto& a = s.scene.CreateObject("a");
+    a.AddComponentWith<Recorder>([](Recorder& r) { r.id = "a"; });
+    auto& maker = s.scene.CreateObject("maker");
+    auto& victim = s.scene.CreateObject("victim");
+    victim.AddComponentWith<Recorder>([](Recorder& r) { r.id = "victim"; });
+    auto& b = s.scene.CreateObject("b");
+    b.AddComponentWith<Recorder>([](Recorder& r) { r.id = "b"; });
+    maker.AddComponentWith<Maker>([&](Maker& m) {
+        m.older = &a;
+        m.victim = &victim;
+    });
+    s.Frame();
+    auto updates = [&] {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.ends_with(".Update")) out.push_back(c);
+        calls.clear();
+        return out;
+    };
+    // The component made mid-walk waits for the next frame; the object destroyed mid-walk gets
+    // no later call.
+    EXPECT_THAT(updates(), ElementsAre("a.Update", "b.Update"));
+    s.Frame();
+    EXPECT_THAT(updates(), ElementsAre("a.Update", "added.Update", "b.Update")) << "on its object's turn";
+    auto& c = s.scene.CreateObject("c");
+    c.AddComponentWith<Recorder>([](Recorder& r) { r.id = "c"; });
+    s.scene.Destroy(a);
+    s.Frame();
+    EXPECT_THAT(updates(), ElementsAre("b.Update", "c.Update"));
+    s.Frame();
+    EXPECT_THAT(updates(), ElementsAre("b.Update", "c.Update"));
+}
+
 }  // namespace
 }  // namespace bt
 
