@@ -134,6 +134,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err,
     std::unique_ptr<Recorder> recorder = BeginRecording(o, ao, err, &recordFailed);  // before the app writes
     if (recordFailed) return 2;
     App app(ao);
+    app.gui().KeepDrawList(false);  // nothing draws it
     if (recorder) {
         std::string error;
         if (!recorder->Attach(app, RecordingHeaderFor(o, ao, ao.language, {ao.screenWidth, ao.screenHeight}), &error)) {

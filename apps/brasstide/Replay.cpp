@@ -195,6 +195,7 @@ int RunReplay(const RunOptions& options, std::ostream& out, std::ostream& err, R
     const Recording& rec = replay->recording;
     const RunOptions run = ReplayRunOptions(options, *replay);
     App app(ReplayAppOptions(*replay));
+    app.gui().KeepDrawList(false);  // nothing draws it
     std::unique_ptr<SeriesWriter> series = run.series.empty() ? nullptr : std::make_unique<SeriesWriter>(app);
     RunDriver driver(app, ParsedScript{}, 0, false, rec.header.seed);
     driver.SetSeries(series.get());

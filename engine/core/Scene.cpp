@@ -356,9 +356,13 @@ void Scene::EndOfFrame() {
             c->destroyed_ = true;
         }
 
+        // Every object marked before a sweep is freed by it: with no mark since, none is left.
         std::vector<GameObject*> dying;
-        for (GameObject* o : order_)
-            if (o->markedForDestroy_) dying.push_back(o);
+        if (destroyMarks_ != sweptMarks_) {
+            sweptMarks_ = destroyMarks_;
+            for (GameObject* o : order_)
+                if (o->markedForDestroy_) dying.push_back(o);
+        }
         if (dying.empty() && pendingComponentDestroys_.empty()) break;
 
         for (GameObject* o : dying) {

@@ -173,6 +173,7 @@ private:
     PhysicsWorld* physics_ = nullptr;
     glm::ivec2 screenSize_{640, 1136};
     uint64_t destroyMarks_ = 0;
+    uint64_t sweptMarks_ = 0;  // destroyMarks_ when EndOfFrame last looked for marked objects
     FrameWalk updateWalk_{Component::kUpdateCall};
     FrameWalk guiWalk_{Component::kGuiCall};
     std::vector<Slot> slots_;

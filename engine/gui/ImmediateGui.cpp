@@ -293,7 +293,7 @@ UiDrawItem ImmediateGui::Item(UiDrawKind kind, const GuiRect& rect) const {
 }
 
 void ImmediateGui::DrawBlock(const GuiRect& rect, const glm::vec4& blockColor) {
-    if (blockColor.a <= 0.0f) return;
+    if (blockColor.a <= 0.0f || !keepDrawList_) return;
     UiDrawItem item = Item(UiDrawKind::Image, rect);
     item.color *= blockColor;
     items_.push_back(std::move(item));
@@ -301,6 +301,7 @@ void ImmediateGui::DrawBlock(const GuiRect& rect, const glm::vec4& blockColor) {
 
 void ImmediateGui::DrawPicture(const GuiRect& rect, const GuiTexture& picture, bool fit, glm::vec2 pivot,
                                const UiFill& fill) {
+    if (!keepDrawList_) return;
     UiDrawItem item = Item(UiDrawKind::Image, rect);
     item.picture = picture.name;
     item.preserveAspect = fit;
@@ -310,7 +311,7 @@ void ImmediateGui::DrawPicture(const GuiRect& rect, const GuiTexture& picture, b
 }
 
 void ImmediateGui::DrawText(const GuiRect& rect, const std::string& text, const GuiStyle& style) {
-    if (text.empty()) return;
+    if (text.empty() || !keepDrawList_) return;
     UiDrawItem item = Item(UiDrawKind::Text, rect);
     item.color *= style.textColor;
     item.text = text;

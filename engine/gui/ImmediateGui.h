@@ -147,6 +147,8 @@ public:
 
     // What was drawn in this frame, in order; valid until the next BeginFrame.
     const std::vector<UiDrawItem>& DrawList() const { return items_; }
+    // A run that draws nothing (headless) keeps no list: controls still hit-test and click.
+    void KeepDrawList(bool keep) { keepDrawList_ = keep; }
 
     // ---- Press arbitration ---------------------------------------------------------------
     // Whether a press at a screen point (origin bottom-left) would land on a button drawn in
@@ -202,6 +204,7 @@ private:
     glm::mat3 matrix_{1.0f};
     glm::mat3 inverse_{1.0f};
     uint64_t autoIndex_ = 0;
+    bool keepDrawList_ = true;
     std::vector<Hit> lastHits_;
     std::vector<Hit> hits_;
     std::vector<std::string> queuedPresses_;

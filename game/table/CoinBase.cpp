@@ -18,7 +18,8 @@ void CoinBase::Awake() {
 }
 
 Rigidbody* CoinBase::Body() const {
-    if (!body_) body_ = gameObject().GetComponent<Rigidbody>();
+    if (Rigidbody* body = body_.Get()) return body;
+    body_ = gameObject().GetComponent<Rigidbody>();
     return body_.Get();
 }
 

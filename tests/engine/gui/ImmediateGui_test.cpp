@@ -206,6 +206,28 @@ TEST_F(ImmediateGuiTest, APressByNameClicksAShownButtonOnceInTheNextPass) {
     EXPECT_FALSE(gui.ShownLastPass("Ok"));
 }
 
+TEST_F(ImmediateGuiTest, WithoutADrawListButtonsStillClickByPointerAndByName) {
+    gui.KeepDrawList(false);
+    int clicks = 0;
+    auto pass = [&] {
+        gui.Box({0, 0, 50, 50}, GuiContent{"Hi", {"pic", {8, 8}}, {}}, ButtonStyle());
+        if (gui.Button(kButton, "Ok", ButtonStyle(), {7, "Ok"})) ++clicks;
+    };
+    Frame(pass);
+    EXPECT_TRUE(gui.DrawList().empty());
+    input.PointerDown(kInside);
+    input.PointerUp(kInside);
+    Frame(pass);
+    Frame(pass);
+    EXPECT_TRUE(gui.QueuePress("Ok"));
+    Frame(pass);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(gui.DrawList().empty());
+    gui.KeepDrawList(true);
+    Frame(pass);
+    EXPECT_FALSE(gui.DrawList().empty());
+}
+
 TEST_F(ImmediateGuiTest, DrawListIsInScreenPixelsFromTheBottomLeft) {
     GuiStyle style;
     style.fontSize = 20;
