@@ -77,7 +77,7 @@ App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Ap
     });
     frame_->After(FramePhase::EndOfFrame, [this] {
         FinishSceneLoad();
-        settings_->Flush();
+        settings_->FlushInBackground();
     });
 }
 

@@ -1,8 +1,11 @@
 // Stored settings on nlohmann-json, written through the atomic file writer.
 #include "engine/platform/StoredSettings.h"
 
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -46,10 +49,71 @@ bool IsValidUtf8(std::string_view text) {
 
 }  // namespace
 
+// One write at a time: the store hands over a text and collects the outcome before the next.
+struct StoredSettings::Writer {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<std::string> text;  // handed over, not yet taken
+    bool busy = false;                // handed over and not yet collected
+    bool done = false;                // the worker finished the write
+    bool ok = true;
+    std::string error;
+    bool stop = false;
+    std::thread thread;
+
+    explicit Writer(std::filesystem::path file) {
+        thread = std::thread([this, file = std::move(file)] { Run(file); });
+    }
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+    void Run(const std::filesystem::path& file) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stop || text; });
+            if (!text) return;
+            std::string data = std::move(*text);
+            text.reset();
+            lock.unlock();
+            std::string why;
+            const bool written = EnsureFolder(file.parent_path(), &why) && WriteFileAtomic(file, data, &why);
+            lock.lock();
+            ok = written;
+            error = std::move(why);
+            done = true;
+            changed.notify_all();
+        }
+    }
+    void Hand(std::string data) {
+        {
+            std::lock_guard lock(mutex);
+            text = std::move(data);
+            busy = true;
+            done = false;
+        }
+        changed.notify_all();
+    }
+    // The outcome of the write handed over last; nothing when none is under way.
+    std::optional<std::pair<bool, std::string>> Collect() {
+        std::unique_lock lock(mutex);
+        if (!busy) return std::nullopt;
+        changed.wait(lock, [&] { return done; });
+        busy = false;
+        return std::make_pair(ok, std::move(error));
+    }
+};
+
 StoredSettings::StoredSettings(const std::filesystem::path& dataFolder, Log& log)
     : file_(dataFolder / kFileName), log_(&log) {
     Load();
 }
+
+StoredSettings::~StoredSettings() { Settle(); }
 
 void StoredSettings::Load() {
     std::error_code ec;
@@ -148,9 +212,17 @@ std::string StoredSettings::ToJsonText(int indent) const {
 }
 
 bool StoredSettings::Save() {
+    Settle();
     std::string error;
     bool written = EnsureFolder(file_.parent_path(), &error) && WriteFileAtomic(file_, ToJsonText(2) + "\n", &error);
-    if (!written) {
+    if (Written(written, error)) dirty_ = false;
+    return written;
+}
+
+// A write that failed leaves the store dirty, to be written again; one that succeeded leaves the
+// flag to the caller, as the store may have changed while it was written.
+bool StoredSettings::Written(bool ok, const std::string& error) {
+    if (!ok) {
         if (!writeFailed_) log_->Error("Stored settings not saved: " + error);
         writeFailed_ = true;
         dirty_ = true;
@@ -158,8 +230,20 @@ bool StoredSettings::Save() {
     }
     if (writeFailed_) log_->Info("Stored settings saved again to \"" + file_.string() + "\"");
     writeFailed_ = false;
-    dirty_ = false;
     return true;
+}
+
+void StoredSettings::Settle() {
+    if (!writer_) return;
+    if (auto outcome = writer_->Collect()) Written(outcome->first, outcome->second);
+}
+
+void StoredSettings::FlushInBackground() {
+    Settle();
+    if (!dirty_) return;
+    if (!writer_) writer_ = std::make_unique<Writer>(file_);
+    writer_->Hand(ToJsonText(2) + "\n");
+    dirty_ = false;  // until the outcome says otherwise
 }
 
 void StoredSettings::ForEach(const std::function<void(const std::string&, const Value&)>& visit) const {

@@ -1,10 +1,12 @@
 // The engine's stored settings: integers and texts by key, kept in "settings.json" in the data
-// folder. Setters only mark the store dirty; Flush (end of every frame, pause, quit) writes it.
+// folder. Setters only mark the store dirty; the app writes it at the end of every frame that
+// changed it (on a worker, so the frame does not wait for the disk) and at pause and quit.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +24,7 @@ public:
     // object is kept aside (settings.json.bad, numbered when taken) with an error line, and the
     // store starts empty. An entry that is neither an integer nor a text is skipped on its own.
     StoredSettings(const std::filesystem::path& dataFolder, Log& log);
+    ~StoredSettings();  // waits for a write under way
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
 
@@ -40,7 +43,14 @@ public:
     // Save writes now; Flush writes only when something changed since the last good write.
     // A failed write is logged once and retried at the next Flush.
     bool Save();
-    bool Flush() { return dirty_ ? Save() : true; }
+    bool Flush() {
+        Settle();
+        return dirty_ ? Save() : true;
+    }
+    // Flush on a worker thread: the store's text is taken now and written in call order. The
+    // next call of any of these waits for that write first; a failure is logged then, and the
+    // write is retried there, as Flush would retry it.
+    void FlushInBackground();
     bool Dirty() const { return dirty_; }
 
     // Every entry in key order (byte-wise), for the state dump's {"key": value}.
@@ -54,6 +64,11 @@ private:
     void Load();
     std::string Clean(std::string_view text, std::string_view what) const;
     void Put(std::string_view key, Value value);
+    bool Written(bool ok, const std::string& error);  // the outcome of a write, logged; ok
+    void Settle();                                    // waits for the worker's write, if any
+
+    struct Writer;
+    std::unique_ptr<Writer> writer_;  // started by the first FlushInBackground
 
     std::filesystem::path file_;
     Log* log_;

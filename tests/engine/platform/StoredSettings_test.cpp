@@ -176,6 +176,46 @@ TEST_F(StoredSettingsTest, FailedWriteIsLoggedOnceAndRetried) {
     EXPECT_TRUE(HasError());
 }
 
+TEST_F(StoredSettingsTest, BackgroundFlushesWriteInOrderAndKeepChangesMadeMeanwhile) {
+    StoredSettings s(dir.path(), log);
+    for (int i = 1; i <= 20; ++i) {
+        s.SetInt("CoinsDown", i);
+        s.FlushInBackground();
+    }
+    s.SetInt("changed", 1);  // while the write of 20 may be under way
+    EXPECT_TRUE(s.Dirty());
+    s.FlushInBackground();  // the write of 20 is done: the change is handed over, not forgotten
+    s.FlushInBackground();  // nothing new: waits for that write, writes nothing
+    EXPECT_FALSE(s.Dirty());
+    StoredSettings again(dir.path(), log);
+    EXPECT_EQ(again.GetInt("CoinsDown"), 20);
+    EXPECT_EQ(again.GetInt("changed"), 1);
+    EXPECT_FALSE(HasError());
+}
+
+TEST_F(StoredSettingsTest, ABackgroundWriteThatFailsIsLoggedOnceAndRetriedAtTheNextFlush) {
+    auto blocked = dir / "blocked";
+    test::WriteFile(blocked, "a file where the data folder should be");
+    {
+        StoredSettings s(blocked, log);
+        s.SetInt("a", 1);
+        s.FlushInBackground();
+        EXPECT_FALSE(s.Dirty());
+        s.FlushInBackground();  // collects the failure and tries again
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(HasError());
+        std::filesystem::remove(blocked);
+        s.FlushInBackground();  // the second failure is not logged again; the third try succeeds
+        EXPECT_TRUE(s.Flush());
+        EXPECT_EQ(log.Entries().size(), 2u);
+        EXPECT_EQ(log.Entries().back().text,
+                  "Stored settings saved again to \"" + (blocked / "settings.json").string() + "\"");
+        s.SetInt("a", 2);
+        s.FlushInBackground();
+    }  // the store goes with a write under way: it finishes first
+    EXPECT_EQ(StoredSettings(blocked, log).GetInt("a"), 2);
+}
+
 TEST_F(StoredSettingsTest, CreatesTheDataFolderOnDemand) {
     StoredSettings s(dir / "nested" / "data", log);
     s.SetString("OnceOnly", "true");
