@@ -21,6 +21,7 @@ Scene::~Scene() {
     tasks_.clear();
     // Objects are freed without callbacks: the scene is going away with the app.
     order_.clear();
+    types_.clear();
     slots_.clear();
 }
 
@@ -234,15 +235,32 @@ std::pair<uint64_t, size_t> CreationKey(const Component& c) {
     return {o.Serial(), i};
 }
 
+// Components that joined since `list` was last in order take their places in it.
+void MergeInCreationOrder(std::vector<Component*>& list, std::vector<Component*>& joining) {
+    auto earlier = [](const Component* a, const Component* b) { return CreationKey(*a) < CreationKey(*b); };
+    std::sort(joining.begin(), joining.end(), earlier);
+    std::vector<Component*> merged;
+    merged.reserve(list.size() + joining.size());
+    std::merge(list.begin(), list.end(), joining.begin(), joining.end(), std::back_inserter(merged), earlier);
+    list.swap(merged);
+    joining.clear();
+}
+
 }  // namespace
 
 void Scene::ComponentJoined(Component& c) {
     c.frameCalls_ = static_cast<unsigned char>(c.FrameCalls());
     for (FrameWalk* walk : {&updateWalk_, &guiWalk_})
         if (c.frameCalls_ & walk->call) walk->joining.push_back(&c);
+    for (auto& [type, of] : types_)
+        if (of.matches(c)) of.joining.push_back(&c);
 }
 
 void Scene::ComponentLeaving(Component& c) {
+    for (auto& [type, of] : types_) {
+        std::erase(of.list, &c);
+        std::erase(of.joining, &c);
+    }
     for (FrameWalk* walk : {&updateWalk_, &guiWalk_}) {
         if (!(c.frameCalls_ & walk->call)) continue;
         std::erase(walk->joining, &c);
@@ -257,20 +275,25 @@ void Scene::ComponentLeaving(Component& c) {
     }
 }
 
+const std::vector<Component*>& Scene::OfType(std::type_index type, bool (*matches)(const Component&)) const {
+    auto [it, made] = types_.try_emplace(type, TypeList{matches, {}, {}});
+    TypeList& of = it->second;
+    if (made) {
+        for (GameObject* o : order_)
+            for (auto& c : o->components_)
+                if (matches(*c)) of.list.push_back(c.get());
+    } else if (!of.joining.empty()) {
+        MergeInCreationOrder(of.list, of.joining);
+    }
+    return of.list;
+}
+
 void Scene::PrepareWalk(FrameWalk& walk) {
     if (walk.holes) {
         std::erase(walk.list, nullptr);
         walk.holes = false;
     }
-    if (walk.joining.empty()) return;
-    auto earlier = [](const Component* a, const Component* b) { return CreationKey(*a) < CreationKey(*b); };
-    std::sort(walk.joining.begin(), walk.joining.end(), earlier);
-    std::vector<Component*> merged;
-    merged.reserve(walk.list.size() + walk.joining.size());
-    std::merge(walk.list.begin(), walk.list.end(), walk.joining.begin(), walk.joining.end(), std::back_inserter(merged),
-               earlier);
-    walk.list.swap(merged);
-    walk.joining.clear();
+    if (!walk.joining.empty()) MergeInCreationOrder(walk.list, walk.joining);
 }
 
 template <class Visit>

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -163,6 +165,23 @@ private:
     void PrepareWalk(FrameWalk& walk);
     void ComponentJoined(Component& c);
     void ComponentLeaving(Component& c);
+
+    // Every component of one type (or a subclass) in creation order, hidden and destroyed ones
+    // included: made by the first lookup of the type and kept as components join and leave.
+    struct TypeList {
+        bool (*matches)(const Component&);
+        std::vector<Component*> list;
+        std::vector<Component*> joining;
+    };
+    template <class T>
+    static bool IsA(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    const std::vector<Component*>& OfType(std::type_index type, bool (*matches)(const Component&)) const;
+    static bool Skipped(const Component& c, bool includeInactive) {
+        const GameObject& o = c.gameObject();
+        return c.IsDestroyed() || o.MarkedForDestroy() || (!includeInactive && !o.ActiveInHierarchy());
+    }
     void ResumeTask(Running& task);
     void DestroyTask(Running& task);
     uint64_t FrameNumber() const;
@@ -176,6 +195,7 @@ private:
     uint64_t sweptMarks_ = 0;  // destroyMarks_ when EndOfFrame last looked for marked objects
     FrameWalk updateWalk_{Component::kUpdateCall};
     FrameWalk guiWalk_{Component::kGuiCall};
+    mutable std::unordered_map<std::type_index, TypeList> types_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order; freed objects leave at the end of a frame
@@ -193,22 +213,16 @@ private:
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-    for (GameObject* o : order_) {
-        if (o->MarkedForDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
-        if (T* t = o->GetComponent<T>()) return t;
-    }
+    for (Component* c : OfType(typeid(T), &IsA<T>))
+        if (!Skipped(*c, includeInactive)) return dynamic_cast<T*>(c);
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (GameObject* o : order_) {
-        if (o->MarkedForDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
-        for (const auto& c : o->Components())
-            if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    }
+    for (Component* c : OfType(typeid(T), &IsA<T>))
+        if (!Skipped(*c, includeInactive)) out.push_back(dynamic_cast<T*>(c));
     return out;
 }
 

@@ -149,6 +149,29 @@ public:
     Scene& s() const { return scene(); }
 };
 
+TEST_F(SceneTest, LookupsByTypeFollowCreationOrderAsComponentsComeAndGo) {
+    auto& a = s.scene.CreateObject("a");
+    auto* ra = &a.AddComponent<Recorder>();
+    auto& b = s.scene.CreateObject("b");
+    b.AddComponent<Plain>();
+    auto& c = s.scene.CreateObject("c");
+    auto* rc = &c.AddComponent<Recorder>();
+    EXPECT_THAT(s.scene.FindObjectsOfType<Recorder>(), ElementsAre(ra, rc));
+    auto* rb = &b.AddComponent<Recorder>();  // on an older object: takes its place before c's
+    auto& d = s.scene.CreateObject("d");
+    Recorder* rd = &d.AddComponent<RecorderKind>();
+    EXPECT_THAT(s.scene.FindObjectsOfType<Recorder>(), ElementsAre(ra, rb, rc, rd));
+    a.SetActive(false);
+    EXPECT_EQ(s.scene.FindObjectOfType<Recorder>(), rb);
+    EXPECT_EQ(s.scene.FindObjectOfType<Recorder>(/*includeInactive=*/true), ra);
+    s.scene.Destroy(c);
+    s.scene.Destroy(*rb);
+    EXPECT_THAT(s.scene.FindObjectsOfType<Recorder>(), ElementsAre(rb, rd)) << "a marked object is skipped at once";
+    s.scene.EndOfFrame();
+    EXPECT_THAT(s.scene.FindObjectsOfType<Recorder>(true), ElementsAre(ra, rd));
+    EXPECT_THAT(s.scene.FindObjectsOfType<Plain>(), ElementsAre(b.GetComponent<Plain>()));
+}
+
 TEST_F(SceneTest, UpdatesFollowCreationOrderAsComponentsComeAndGo) {
     auto& a = s.scene.CreateObject("a");
     a.AddComponentWith<Recorder>([](Recorder& r) { r.id = "a"; });
