@@ -249,8 +249,8 @@ void MergeInCreationOrder(std::vector<Component*>& list, std::vector<Component*>
 }  // namespace
 
 void Scene::ComponentJoined(Component& c) {
-    c.frameCalls_ = static_cast<unsigned char>(c.FrameCalls());
-    for (FrameWalk* walk : {&updateWalk_, &guiWalk_})
+    c.frameCalls_ = static_cast<unsigned char>(c.FrameCalls() | kStartCall);
+    for (FrameWalk* walk : {&updateWalk_, &guiWalk_, &startWalk_})
         if (c.frameCalls_ & walk->call) walk->joining.push_back(&c);
     for (auto& [type, of] : types_)
         if (of.matches(c)) of.joining.push_back(&c);
@@ -261,7 +261,7 @@ void Scene::ComponentLeaving(Component& c) {
         std::erase(of.list, &c);
         std::erase(of.joining, &c);
     }
-    for (FrameWalk* walk : {&updateWalk_, &guiWalk_}) {
+    for (FrameWalk* walk : {&updateWalk_, &guiWalk_, &startWalk_}) {
         if (!(c.frameCalls_ & walk->call)) continue;
         std::erase(walk->joining, &c);
         auto it = std::find(walk->list.begin(), walk->list.end(), &c);
@@ -316,11 +316,12 @@ void Scene::Walk(FrameWalk& walk, Visit&& visit) {
 void Scene::StartPending() {
     if (!needsStart_) return;
     needsStart_ = false;
-    for (Component* c : ComponentSnapshot()) {
-        if (c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
-        c->started_ = true;
-        Guard(*c, "Start", [&] { c->Start(); });
-    }
+    Walk(startWalk_, [&](Component& c) {
+        if (c.started_ || !c.awoken_ || !c.IsActiveAndEnabled()) return;
+        c.started_ = true;
+        Guard(c, "Start", [&] { c.Start(); });
+    });
+    if (!startWalk_.walking) std::erase_if(startWalk_.list, [](const Component* c) { return c && c->started_; });
 }
 
 void Scene::Update() {

@@ -195,6 +195,8 @@ private:
     uint64_t sweptMarks_ = 0;  // destroyMarks_ when EndOfFrame last looked for marked objects
     FrameWalk updateWalk_{Component::kUpdateCall};
     FrameWalk guiWalk_{Component::kGuiCall};
+    static constexpr unsigned kStartCall = 4;  // every component, until it has started
+    FrameWalk startWalk_{kStartCall};
     mutable std::unordered_map<std::type_index, TypeList> types_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
