@@ -1,4 +1,4 @@
-// Analytic contacts for flat discs (thin cylinders). In a heap of them most pairs are a disc
+// Analytic contacts for flat discs (thin cylinders). In a pile of them most pairs are a disc
 // lying on a disc or a disc on a box face, and Bullet's general convex path (GJK + EPA, one point
 // a tick) spends a large part of each tick on them. These cases have closed forms: the overlap of
 // two nearly parallel discs, two disc rims side by side, a disc's lowest rim points against a box

@@ -22,7 +22,7 @@ Span Along(const btVector3& min, const btVector3& max, int axis, btScalar sign) 
 }
 
 // The span of a body's shape along a world axis: its box made exact there by the support points of
-// its convex parts (a tilted coin's box reaches well beyond its rim).
+// its convex parts (a tilted disc's box reaches well beyond its rim).
 void ExactAlong(const btCollisionShape& shape, const btTransform& pose, int axis, btScalar& lo, btScalar& hi) {
     if (shape.isCompound()) {
         const auto& compound = static_cast<const btCompoundShape&>(shape);
@@ -70,7 +70,7 @@ Contacts DynamicContacts(btDispatcher& dispatcher) {
 
 // Thaws the whole touching cluster of the pushed bodies, breadth first: a push that really moves
 // a row travels through everything pressed against it (judging rows one by one by contact
-// direction stopped short and jammed the heap), and an awake row passes it on too.
+// direction stopped short and jammed the pile), and an awake row passes it on too.
 void ThawCluster(std::vector<const Body*>& pushed, std::unordered_set<const Body*>& seen, const Contacts& contacts) {
     for (size_t i = 0; i < pushed.size(); ++i) {
         auto it = contacts.find(pushed[i]);

@@ -1,11 +1,11 @@
 // What a gliding kinematic body pushes, for the physics sources only. A resting body is fixed for
-// Bullet, so one that a plate or wall is about to move must be thawed first; and as a kinematic
+// Bullet, so one that a moving platform is about to move must be thawed first; and as a kinematic
 // push is unstoppable, so must all that touches what it drives (a fixed body further down would
-// wedge the row against the plate). What it only comes to touch again where it stopped before,
-// or leaves, may stay at rest: a heap the plate has already packed costs nothing.
+// wedge the row against the platform). What it only comes to touch again where it stopped before,
+// or leaves, may stay at rest: a pile the platform has already packed costs nothing.
 //
-// The first link is judged by boxes (the kinematic's own box is exact for the plate, the walls and
-// the bed); the cluster beyond by the contact manifolds, which resting pairs keep too.
+// The first link is judged by boxes (the kinematic's own box is exact for a box-shaped platform);
+// the cluster beyond by the contact manifolds, which resting pairs keep too.
 #pragma once
 
 #include <vector>

@@ -1,7 +1,7 @@
 // Resting bodies, for the physics sources only. Bullet puts bodies to sleep a whole island at a
-// time, and one body pushed by a moving kinematic keeps a heap of hundreds awake. A dynamic body that has
-// been still for a while rests on its own instead: Bullet sees it as a fixed body (so it neither
-// moves nor joins its neighbours' island) until something that could push it comes near.
+// time, and one body pushed by a moving kinematic keeps a pile of hundreds awake. A dynamic body
+// that has been still for a while rests on its own instead: Bullet sees it as a fixed body (so it
+// neither moves nor joins its neighbours' island) until something that could push it comes near.
 //
 // Each tick: WakeReachable before the step, UpdateRest after it.
 #pragma once
