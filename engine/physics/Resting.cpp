@@ -69,11 +69,10 @@ void Wake(Body& b) {
 }
 
 void WakeReachable(btBroadphaseInterface& broadphase, btDispatcher& dispatcher, const std::vector<Body*>& order,
-                   const PhysicsSettings& s, float dt, const btVector3& gravity) {
+                   const PhysicsSettings& s, float dt, const btVector3& up) {
     bool anyResting = false;
     for (const Body* b : order) anyResting = anyResting || (b->inWorld && b->resting);
     if (!anyResting) return;
-    const btVector3 up = gravity.length2() > 0 ? -gravity.normalized() : btVector3(0, 1, 0);
 
     // Thawed bodies and how many more links their push may travel. A turning kinematic body's
     // push travels the whole touching cluster: its boxes tell too little of where it goes.
@@ -131,8 +130,7 @@ void WakeReachable(btBroadphaseInterface& broadphase, btDispatcher& dispatcher, 
 }
 
 void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const PhysicsSettings& s, float dt,
-                const btVector3& gravity) {
-    const btVector3 up = gravity.length2() > 0 ? -gravity.normalized() : btVector3(0, 1, 0);
+                const btVector3& up) {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -163,14 +161,15 @@ void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const
             b->stillTime = 0;
             continue;
         }
-        if (rb.getLinearVelocity().length2() < linear2 && rb.getAngularVelocity().length2() < angular2) {
+        if (rb.getLinearVelocity().length2() < linear2 && rb.getAngularVelocity().length2() < angular2)
             b->stillTime += dt;
-        } else {
+        else
             b->stillTime = 0;
-        }
         if (b->stillTime >= s.restSeconds) Rest(*b);
     }
 }
+
+btVector3 UpOf(const btVector3& gravity) { return gravity.length2() > 0 ? -gravity.normalized() : btVector3(0, 1, 0); }
 
 void WakeAround(btBroadphaseInterface& broadphase, const Body& b) {
     if (!b.inWorld || !b.rb || !b.rb->getBroadphaseHandle()) return;

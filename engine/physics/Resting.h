@@ -27,13 +27,16 @@ void Wake(Body& b);  // thaws a resting body, activates a sleeping one
 // everything a turning one may touch and all that touches those; what a dynamic body moving
 // faster than the rest speeds may reach, and restWakeLinks - 1 touching links further.
 void WakeReachable(btBroadphaseInterface& broadphase, btDispatcher& dispatcher, const std::vector<Body*>& order,
-                   const PhysicsSettings& s, float dt, const btVector3& gravity);
+                   const PhysicsSettings& s, float dt, const btVector3& up);
 
 // Counts how long each awake body has been still and rests those still for restSeconds; thaws any
 // resting body that a dynamic one has been pressed into or pushed hard sideways (a push that
 // WakeReachable missed).
 void UpdateRest(btDispatcher& dispatcher, const std::vector<Body*>& order, const PhysicsSettings& s, float dt,
-                const btVector3& gravity);
+                const btVector3& up);
+
+// Away from the pull of gravity; straight up in a world without it.
+btVector3 UpOf(const btVector3& gravity);
 
 // Wakes the resting and sleeping dynamic bodies around b, which is about to leave or jump: what
 // leaned on it must not hang in the air.

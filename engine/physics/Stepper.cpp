@@ -58,13 +58,14 @@ void Stepper::RunPart(int part, int parts, double dt) {
     registry_.Sync();
     const bool active = BeforeTick(part, parts);
     const std::vector<Body*>& order = registry_.Order();
-    WakeReachable(*bullet_.broadphase, *bullet_.dispatcher, order, settings_, float(dt), bullet_.world->getGravity());
+    const btVector3 up = UpOf(bullet_.world->getGravity());
+    WakeReachable(*bullet_.broadphase, *bullet_.dispatcher, order, settings_, float(dt), up);
     bullet_.world->stepSimulation(btScalar(dt), 1, btScalar(dt));
     AfterTick();
     // With everything asleep and still, no contact can start or end.
     if (active || AnyAwake())
         DeliverStarts(scene_, contacts_.FindStarts(*bullet_.dispatcher, order, settings_.touchDistance));
-    UpdateRest(*bullet_.dispatcher, order, settings_, float(dt), bullet_.world->getGravity());
+    UpdateRest(*bullet_.dispatcher, order, settings_, float(dt), up);
 }
 
 // Transforms moved by the game since the last Step: dynamic bodies jump there, the others glide
