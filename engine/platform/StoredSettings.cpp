@@ -47,6 +47,11 @@ bool IsValidUtf8(std::string_view text) {
     }
 }
 
+// The settings file written whole, its folder made first if need be.
+bool WriteSettingsFile(const std::filesystem::path& file, const std::string& text, std::string* error) {
+    return EnsureFolder(file.parent_path(), error) && WriteFileAtomic(file, text, error);
+}
+
 }  // namespace
 
 // One write at a time: the store hands over a text and collects the outcome before the next.
@@ -81,7 +86,7 @@ struct StoredSettings::Writer {
             text.reset();
             lock.unlock();
             std::string why;
-            const bool written = EnsureFolder(file.parent_path(), &why) && WriteFileAtomic(file, data, &why);
+            const bool written = WriteSettingsFile(file, data, &why);
             lock.lock();
             ok = written;
             error = std::move(why);
@@ -211,10 +216,12 @@ std::string StoredSettings::ToJsonText(int indent) const {
     return root.dump(indent);
 }
 
+std::string StoredSettings::FileText() const { return ToJsonText(2) + "\n"; }
+
 bool StoredSettings::Save() {
     Settle();
     std::string error;
-    bool written = EnsureFolder(file_.parent_path(), &error) && WriteFileAtomic(file_, ToJsonText(2) + "\n", &error);
+    bool written = WriteSettingsFile(file_, FileText(), &error);
     if (Written(written, error)) dirty_ = false;
     return written;
 }
@@ -242,7 +249,7 @@ void StoredSettings::FlushInBackground() {
     Settle();
     if (!dirty_) return;
     if (!writer_) writer_ = std::make_unique<Writer>(file_);
-    writer_->Hand(ToJsonText(2) + "\n");
+    writer_->Hand(FileText());
     dirty_ = false;  // until the outcome says otherwise
 }
 

@@ -64,6 +64,7 @@ private:
     void Load();
     std::string Clean(std::string_view text, std::string_view what) const;
     void Put(std::string_view key, Value value);
+    std::string FileText() const;                     // what the file holds
     bool Written(bool ok, const std::string& error);  // the outcome of a write, logged; ok
     void Settle();                                    // waits for the worker's write, if any
 
