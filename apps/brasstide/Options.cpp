@@ -179,13 +179,10 @@ Refusal CheckClock(const std::string& text, RunOptions& o) {
 
 Refusal CheckSize(const std::string& text, RunOptions& o) {
     if (text.empty()) return std::nullopt;
-    int w = 0, h = 0;
-    char x = 0, extra = 0;
-    std::istringstream in(text);
-    if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> extra) || w < 64 || h < 64 || w > 16384 || h > 16384)
-        return "--size: must be WIDTHxHEIGHT in pixels, 64 to 16384 each, got " + text;
-    o.width = w;
-    o.height = h;
+    const auto size = ParseScreenSize(text);
+    if (!size) return "--size: must be WIDTHxHEIGHT in pixels, 64 to 16384 each, got " + text;
+    o.width = size->first;
+    o.height = size->second;
     o.sizeGiven = true;
     return std::nullopt;
 }
@@ -218,6 +215,15 @@ Refusal CheckValues(const CLI::App& cli, const OptionTexts& t, RunOptions& o) {
 }
 
 }  // namespace
+
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> extra) || w < 64 || h < 64 || w > 16384 || h > 16384)
+        return std::nullopt;
+    return std::make_pair(w, h);
+}
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     ParseOutcome out;

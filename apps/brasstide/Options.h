@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -46,5 +47,8 @@ struct ParseOutcome {
 };
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv);
+
+// A screen size as --size takes it: WIDTHxHEIGHT in pixels, 64 to 16384 each; nothing otherwise.
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text);
 
 }  // namespace bt::runner

@@ -2,7 +2,6 @@
 // first frames at each screen size given), for the window to read on a first start.
 //   brasstide-seed --out DIR [--size WxH]... [--frames N]
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <glm/glm.hpp>
 
+#include "apps/brasstide/Options.h"
 #include "apps/brasstide/SeedFrames.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -34,13 +34,12 @@ int main(int argc, char** argv) {
     });
     std::vector<glm::ivec2> screens;
     for (const std::string& size : sizes) {
-        int w = 0, h = 0;
-        char end = 0;
-        if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
-            std::cerr << "brasstide-seed: --size " << size << ": expected WxH, e.g. 640x1136\n";
+        const auto screen = bt::runner::ParseScreenSize(size);
+        if (!screen) {
+            std::cerr << "brasstide-seed: --size " << size << ": expected WxH, 64 to 16384 each, e.g. 640x1136\n";
             return 2;
         }
-        screens.push_back({w, h});
+        screens.push_back({screen->first, screen->second});
     }
     // The game's own files (settings, saves) during the runs: a fresh folder of our own for each
     // size, as a first start has, all removed after.
