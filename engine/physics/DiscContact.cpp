@@ -421,28 +421,28 @@ public:
                          const btCollisionObjectWrapper* w1, bool swapped, btConvexPenetrationDepthSolver* solver)
         : btActivatingCollisionAlgorithm(ci, w0, w1), manifold_(ci.m_manifold), solver_(solver), swapped_(swapped) {}
 
-    ~DiscContactAlgorithm() override {
-        if (fallback_) {
-            fallback_->~btConvexConvexAlgorithm();
-            m_dispatcher->freeCollisionAlgorithm(fallback_);
-        }
-        if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-    }
+    ~DiscContactAlgorithm() override { Release(); }
 
     void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                           const btDispatcherInfo& info, btManifoldResult* out) override {
-        EnsureManifold(w0->getCollisionObject(), w1->getCollisionObject());
-        out->setPersistentManifold(manifold_);
-        const btScalar threshold = manifold_->getContactBreakingThreshold();
+        const btCollisionShape& s0 = *w0->getCollisionShape();
+        const btCollisionShape& s1 = *w1->getCollisionShape();
+        const btScalar threshold = Threshold(s0, s1);
         DiscContacts c;
         if (swapped_) {
-            c = ComputeDiscContacts(*w1->getCollisionShape(), w1->getWorldTransform(), *w0->getCollisionShape(),
-                                    w0->getWorldTransform(), threshold);
+            c = ComputeDiscContacts(s1, w1->getWorldTransform(), s0, w0->getWorldTransform(), threshold);
             Swap(c);
         } else {
-            c = ComputeDiscContacts(*w0->getCollisionShape(), w0->getWorldTransform(), *w1->getCollisionShape(),
-                                    w1->getWorldTransform(), threshold);
+            c = ComputeDiscContacts(s0, w0->getWorldTransform(), s1, w1->getWorldTransform(), threshold);
         }
+        // Most pairs whose boxes overlap in a heap are apart: they get no manifold, so the islands,
+        // the solver and the contact walks never see them.
+        if (c.kind == DiscContactCase::Apart && (!manifold_ || (ownManifold_ && manifold_->getNumContacts() == 0))) {
+            Release();
+            return;
+        }
+        EnsureManifold(w0->getCollisionObject(), w1->getCollisionObject());
+        out->setPersistentManifold(manifold_);
         if (c.kind == DiscContactCase::Fallback) {
             Fallback(w0, w1)->processCollision(w0, w1, info, out);
         } else {
@@ -471,6 +471,34 @@ private:
         ownManifold_ = true;
     }
 
+    // Drops the fallback (which points at the manifold) and the manifold, when it is ours.
+    void Release() {
+        if (fallback_) {
+            fallback_->~btConvexConvexAlgorithm();
+            m_dispatcher->freeCollisionAlgorithm(fallback_);
+            fallback_ = nullptr;
+        }
+        if (ownManifold_ && manifold_) {
+            m_dispatcher->releaseManifold(manifold_);
+            manifold_ = nullptr;
+        }
+    }
+
+    // The breaking threshold a new manifold of the pair gets, worked out once per pair of shapes:
+    // each shape's costs a bounding-sphere query.
+    btScalar Threshold(const btCollisionShape& s0, const btCollisionShape& s1) {
+        if (&s0 != shape0_ || &s1 != shape1_) {
+            shape0_ = &s0;
+            shape1_ = &s1;
+            const bool relative = static_cast<const btCollisionDispatcher*>(m_dispatcher)->getDispatcherFlags() &
+                                  btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD;
+            threshold_ = relative ? std::min(s0.getContactBreakingThreshold(gContactBreakingThreshold),
+                                             s1.getContactBreakingThreshold(gContactBreakingThreshold))
+                                  : gContactBreakingThreshold;
+        }
+        return manifold_ ? manifold_->getContactBreakingThreshold() : threshold_;
+    }
+
     // Made on first need: most disc pairs never fall back. The wrappers only pass through to
     // Bullet's base class, which ignores them.
     btConvexConvexAlgorithm* Fallback(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
@@ -487,6 +515,9 @@ private:
     btPersistentManifold* manifold_;
     btConvexPenetrationDepthSolver* solver_;
     btConvexConvexAlgorithm* fallback_ = nullptr;
+    const btCollisionShape* shape0_ = nullptr;
+    const btCollisionShape* shape1_ = nullptr;
+    btScalar threshold_ = 0;
     bool ownManifold_ = false;
     bool swapped_;
 };
