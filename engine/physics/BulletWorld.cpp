@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/DiscContact.h"
+#include "engine/physics/SolverRows.h"
 
 namespace bt::physics {
 
@@ -14,6 +15,7 @@ BulletWorld::BulletWorld(const glm::vec3& gravity, int solverIterations) {
     RegisterDiscContacts(*dispatcher);  // disc on disc and disc on box without GJK
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    UseFastRows(*solver);
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     world->getSolverInfo().m_numIterations = std::max(1, solverIterations);

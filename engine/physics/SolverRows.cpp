@@ -1,0 +1,83 @@
+#include "engine/physics/SolverRows.h"
+
+#include <emmintrin.h>
+
+namespace bt::physics {
+namespace {
+
+// Bullet keeps vectors as four aligned floats; the fourth is not kept clean, so it is masked.
+inline __m128 Load(const btVector3& v) { return _mm_load_ps(v.m_floats); }
+inline void Store(btVector3& v, __m128 x) { _mm_store_ps(v.m_floats, x); }
+
+inline __m128 XyzMask() {
+    const __m128i m = _mm_set_epi32(0, -1, -1, -1);
+    return _mm_castsi128_ps(m);
+}
+
+inline float SumXyz(__m128 v) {
+    const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(v, y), z));
+}
+
+// The row's velocity error against both bodies' velocity changes so far.
+inline float RelativeVelocity(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
+    const __m128 t = _mm_add_ps(_mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity)),
+                                           _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity))),
+                                _mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_deltaLinearVelocity)),
+                                           _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.m_deltaAngularVelocity))));
+    return SumXyz(t);
+}
+
+// As btSolverBody::internalApplyImpulse: a fixed body (no original) takes nothing.
+inline void Apply(btSolverBody& s, const btVector3& normal, const btVector3& angular, float impulse) {
+    if (!s.m_originalBody) return;
+    const __m128 mask = XyzMask();
+    const __m128 j = _mm_set1_ps(impulse);
+    const __m128 linear = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(s.m_invMass)), j), Load(s.m_linearFactor));
+    const __m128 turn = _mm_mul_ps(Load(angular), _mm_mul_ps(j, Load(s.m_angularFactor)));
+    Store(s.m_deltaLinearVelocity, _mm_add_ps(Load(s.m_deltaLinearVelocity), _mm_and_ps(linear, mask)));
+    Store(s.m_deltaAngularVelocity, _mm_add_ps(Load(s.m_deltaAngularVelocity), _mm_and_ps(turn, mask)));
+}
+
+inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, btScalar delta) {
+    Apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    Apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    return delta * (btScalar(1) / c.m_jacDiagABInv);
+}
+
+}  // namespace
+
+btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm - RelativeVelocity(a, b, c) * c.m_jacDiagABInv;
+    const btScalar sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    return Finish(a, b, c, delta);
+}
+
+btScalar SolveRowClamped(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm - RelativeVelocity(a, b, c) * c.m_jacDiagABInv;
+    const btScalar sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    return Finish(a, b, c, delta);
+}
+
+void UseFastRows(btSequentialImpulseConstraintSolver& solver) {
+    solver.setConstraintRowSolverLowerLimit(&SolveRowLowerLimit);
+    solver.setConstraintRowSolverGeneric(&SolveRowClamped);
+}
+
+}  // namespace bt::physics
