@@ -5,13 +5,14 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/DiscContact.h"
+#include "engine/physics/Dispatcher.h"
 #include "engine/physics/SolverRows.h"
 
 namespace bt::physics {
 
 BulletWorld::BulletWorld(const glm::vec3& gravity, int solverIterations) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<Dispatcher>(config.get());
     RegisterDiscContacts(*dispatcher);  // disc on disc and disc on box without GJK
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
