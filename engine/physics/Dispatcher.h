@@ -1,7 +1,8 @@
-// Bullet's collision dispatcher, with the pair walk reading ahead. In a heap the narrow phase is
-// bound by memory more than by arithmetic: each overlapping pair leads through its proxies to two
-// collision objects, their shapes and the pair's algorithm, scattered over the heap, and the
-// walk used to stall on each in turn. This one asks for them a few pairs early.
+// Bullet's collision dispatcher with the pair walk reading ahead, for the physics sources only. In
+// a heap the narrow phase is bound by memory more than by arithmetic: each overlapping pair leads
+// through its proxies to two collision objects, their shapes and the pair's algorithm, scattered
+// over the heap, and the walk used to stall on each in turn. This one asks for them a few pairs
+// early.
 #pragma once
 
 #include <btBulletCollisionCommon.h>

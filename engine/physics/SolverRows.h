@@ -1,6 +1,6 @@
-// Row solvers for Bullet's sequential impulse solver. Debian's Bullet is built without its SIMD
-// rows, and in a busy heap the contact and friction rows are most of the solver's time: these do
-// the same work four lanes at a time.
+// Row solvers for Bullet's sequential impulse solver, for the physics sources only. Debian's
+// Bullet is built without its SIMD rows, and in a busy heap the contact and friction rows are most
+// of the solver's time: these do the same work four lanes at a time.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

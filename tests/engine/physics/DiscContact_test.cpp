@@ -1,6 +1,7 @@
 // Disc contacts against Bullet's own answer on a table of poses, through the dispatcher in both pair
 // orders, and whole worlds: a settling pile, a stack that must not creep, identical reruns.
 #include "engine/physics/DiscContact.h"
+#include "engine/physics/Dispatcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,9 +301,11 @@ TEST(DiscContact, WorksAsACompoundChild) {
 // A plain Bullet world of discs on a floor box, at the game's step and solver settings.
 class DiscWorld {
 public:
-    DiscWorld(bool discContacts, bool sleeping) : dispatcher_(&config_), sleeping_(sleeping) {
-        if (discContacts) RegisterDiscContacts(dispatcher_);
-        world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+    DiscWorld(bool discContacts, bool sleeping, bool readAhead = false)
+        : dispatcher_(readAhead ? std::make_unique<Dispatcher>(&config_) : std::make_unique<btCollisionDispatcher>(&config_)),
+          sleeping_(sleeping) {
+        if (discContacts) RegisterDiscContacts(*dispatcher_);
+        world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
         world_->setGravity(btVector3(0, -30, 0));
         world_->getSolverInfo().m_numIterations = 10;
         floorShape_ = std::make_unique<btBoxShape>(btVector3(8, 0.5f, 8));
@@ -345,7 +348,7 @@ private:
     }
 
     btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -427,22 +430,31 @@ TEST(DiscWorld, StackOfTenStaysAStack) {
     }
 }
 
-TEST(DiscWorld, IdenticalRunsGiveIdenticalBits) {
-    std::vector<btScalar> runs[2];
-    for (auto& r : runs) {
-        DiscWorld w(true, false);
-        DropPile(w);
-        w.Run(1.5f);
-        for (const btRigidBody* c : w.discs()) {
-            const btTransform& t = c->getWorldTransform();
-            for (int k = 0; k < 3; ++k) {
-                r.push_back(t.getOrigin()[k]);
-                for (int j = 0; j < 3; ++j) r.push_back(t.getBasis()[k][j]);
-            }
+// The pile's poses after a second and a half, every float.
+std::vector<btScalar> PileBits(bool readAhead) {
+    DiscWorld w(true, false, readAhead);
+    DropPile(w);
+    w.Run(1.5f);
+    std::vector<btScalar> r;
+    for (const btRigidBody* c : w.discs()) {
+        const btTransform& t = c->getWorldTransform();
+        for (int k = 0; k < 3; ++k) {
+            r.push_back(t.getOrigin()[k]);
+            for (int j = 0; j < 3; ++j) r.push_back(t.getBasis()[k][j]);
         }
     }
-    ASSERT_EQ(runs[0].size(), runs[1].size());
-    EXPECT_EQ(std::memcmp(runs[0].data(), runs[1].data(), runs[0].size() * sizeof(btScalar)), 0);
+    return r;
+}
+
+bool SameBits(const std::vector<btScalar>& a, const std::vector<btScalar>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(btScalar)) == 0;
+}
+
+TEST(DiscWorld, IdenticalRunsGiveIdenticalBits) { EXPECT_TRUE(SameBits(PileBits(false), PileBits(false))); }
+
+// Reading ahead changes when memory is fetched, never which pairs are handled or in what order.
+TEST(DiscWorld, TheReadingAheadDispatcherGivesBulletsOwnBits) {
+    EXPECT_TRUE(SameBits(PileBits(true), PileBits(false)));
 }
 
 }  // namespace
