@@ -15,8 +15,7 @@ BulletWorld::BulletWorld(const glm::vec3& gravity, int solverIterations) {
     dispatcher = std::make_unique<Dispatcher>(config.get());
     RegisterDiscContacts(*dispatcher);  // disc on disc and disc on box without GJK
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    UseFastRows(*solver);
+    solver = std::make_unique<Solver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     world->getSolverInfo().m_numIterations = std::max(1, solverIterations);

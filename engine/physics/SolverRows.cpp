@@ -5,9 +5,10 @@
 namespace bt::physics {
 namespace {
 
-// Bullet keeps vectors as four aligned floats; the fourth is not kept clean, so it is masked.
-inline __m128 Load(const btVector3& v) { return _mm_load_ps(v.m_floats); }
-inline void Store(btVector3& v, __m128 x) { _mm_store_ps(v.m_floats, x); }
+// Bullet keeps vectors as four floats (aligned to 16 only on some platforms; not on this one), and
+// the fourth is not kept clean, so it is masked.
+inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
+inline void Store(btVector3& v, __m128 x) { _mm_storeu_ps(v.m_floats, x); }
 
 inline __m128 XyzMask() {
     const __m128i m = _mm_set_epi32(0, -1, -1, -1);
@@ -75,9 +76,63 @@ btScalar SolveRowClamped(btSolverBody& a, btSolverBody& b, const btSolverConstra
     return Finish(a, b, c, delta);
 }
 
-void UseFastRows(btSequentialImpulseConstraintSolver& solver) {
-    solver.setConstraintRowSolverLowerLimit(&SolveRowLowerLimit);
-    solver.setConstraintRowSolverGeneric(&SolveRowClamped);
+namespace {
+
+struct FastRows {
+    btScalar Contact(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const {
+        return SolveRowLowerLimit(a, b, c);
+    }
+    btScalar Friction(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const {
+        return SolveRowClamped(a, b, c);
+    }
+};
+
+struct GivenRows {
+    btSingleConstraintRowSolver contact, friction;
+    btScalar Contact(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const { return contact(a, b, c); }
+    btScalar Friction(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const {
+        return friction(a, b, c);
+    }
+};
+
+}  // namespace
+
+btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                      btPersistentManifold** manifolds, int numManifolds,
+                                      btTypedConstraint** constraints, int numConstraints,
+                                      const btContactSolverInfo& info, btIDebugDraw* debug) {
+    const bool ownOrder = !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
+    if (numConstraints > 0 || m_tmpSolverNonContactConstraintPool.size() > 0 ||
+        m_tmpSolverContactRollingFrictionConstraintPool.size() > 0 || !ownOrder)
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debug);
+    // Bullet runs the contact rows for the given iterations only (more are for joints).
+    if (iteration >= info.m_numIterations) return 0;
+    if (contact_ == &SolveRowLowerLimit && friction_ == &SolveRowClamped) return Iterate(FastRows{});
+    return Iterate(GivenRows{contact_, friction_});
+}
+
+template <class Rows>
+btScalar Solver::Iterate(const Rows& rows) {
+    btScalar residual = 0;
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contacts; ++j) {
+        const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        const btScalar r = rows.Contact(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+        residual = btMax(residual, r * r);
+    }
+    // Friction holds up to its coefficient times the contact's impulse this iteration.
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictions; ++j) {
+        btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        const btScalar total = m_tmpSolverContactConstraintPool[f.m_frictionIndex].m_appliedImpulse;
+        if (!(total > btScalar(0))) continue;
+        f.m_lowerLimit = -(f.m_friction * total);
+        f.m_upperLimit = f.m_friction * total;
+        const btScalar r = rows.Friction(m_tmpSolverBodyPool[f.m_solverBodyIdA], m_tmpSolverBodyPool[f.m_solverBodyIdB], f);
+        residual = btMax(residual, r * r);
+    }
+    return residual;
 }
 
 }  // namespace bt::physics

@@ -12,7 +12,27 @@ btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverCons
 // The same between the row's lower and upper limits (friction rows).
 btScalar SolveRowClamped(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
 
-// Hands both to the solver.
-void UseFastRows(btSequentialImpulseConstraintSolver& solver);
+// Bullet's solver with its iterations run on the rows above. Bullet's own iteration calls its
+// scalar rows directly (its row hooks serve only SIMD builds), so the iteration is taken over
+// where the world holds only contacts: every contact row, then every friction row, in Bullet's
+// order. Joints, rolling friction and shuffled or interleaved orders go to Bullet's own.
+class Solver final : public btSequentialImpulseConstraintSolver {
+public:
+    Solver() = default;
+    // Other rows, for checking the iteration against Bullet's own with its scalar rows.
+    Solver(btSingleConstraintRowSolver contact, btSingleConstraintRowSolver friction)
+        : contact_(contact), friction_(friction) {}
+
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                  int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debug) override;
+
+private:
+    template <class Rows>
+    btScalar Iterate(const Rows& rows);
+
+    btSingleConstraintRowSolver contact_ = &SolveRowLowerLimit;
+    btSingleConstraintRowSolver friction_ = &SolveRowClamped;
+};
 
 }  // namespace bt::physics

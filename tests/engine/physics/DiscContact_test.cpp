@@ -2,6 +2,7 @@
 // orders, and whole worlds: a settling pile, a stack that must not creep, identical reruns.
 #include "engine/physics/DiscContact.h"
 #include "engine/physics/Dispatcher.h"
+#include "engine/physics/SolverRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,11 +302,22 @@ TEST(DiscContact, WorksAsACompoundChild) {
 // A plain Bullet world of discs on a floor box, at the game's step and solver settings.
 class DiscWorld {
 public:
-    DiscWorld(bool discContacts, bool sleeping, bool readAhead = false)
-        : dispatcher_(readAhead ? std::make_unique<Dispatcher>(&config_) : std::make_unique<btCollisionDispatcher>(&config_)),
+    // The game's own parts in place of Bullet's: the reading-ahead dispatcher, the solver's own
+    // iteration (with its four-lane rows, or with Bullet's scalar rows to compare the iteration).
+    enum class Iteration { Bullets, OwnWithBulletsRows, Own };
+    struct Parts {
+        bool readAhead = false;
+        Iteration iteration = Iteration::Bullets;
+    };
+
+    DiscWorld(bool discContacts, bool sleeping) : DiscWorld(discContacts, sleeping, Parts{}) {}
+    DiscWorld(bool discContacts, bool sleeping, Parts parts)
+        : dispatcher_(parts.readAhead ? std::make_unique<Dispatcher>(&config_)
+                                      : std::make_unique<btCollisionDispatcher>(&config_)),
+          solver_(MakeSolver(parts.iteration)),
           sleeping_(sleeping) {
         if (discContacts) RegisterDiscContacts(*dispatcher_);
-        world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
+        world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, solver_.get(), &config_);
         world_->setGravity(btVector3(0, -30, 0));
         world_->getSolverInfo().m_numIterations = 10;
         floorShape_ = std::make_unique<btBoxShape>(btVector3(8, 0.5f, 8));
@@ -335,6 +347,16 @@ public:
     const btCollisionShape& discShape() const { return *discShape_; }
 
 private:
+    static std::unique_ptr<btSequentialImpulseConstraintSolver> MakeSolver(Iteration i) {
+        if (i == Iteration::Own) return std::make_unique<Solver>();
+        if (i == Iteration::OwnWithBulletsRows) {
+            btSequentialImpulseConstraintSolver bullets;
+            return std::make_unique<Solver>(bullets.getScalarConstraintRowSolverLowerLimit(),
+                                            bullets.getScalarConstraintRowSolverGeneric());
+        }
+        return std::make_unique<btSequentialImpulseConstraintSolver>();
+    }
+
     btRigidBody* Add(btCollisionShape& shape, const btTransform& t, btScalar mass) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape.calculateLocalInertia(mass, inertia);
@@ -350,7 +372,7 @@ private:
     btDefaultCollisionConfiguration config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btCollisionShape> floorShape_, discShape_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
@@ -430,11 +452,11 @@ TEST(DiscWorld, StackOfTenStaysAStack) {
     }
 }
 
-// The pile's poses after a second and a half, every float.
-std::vector<btScalar> PileBits(bool readAhead) {
-    DiscWorld w(true, false, readAhead);
+// The pile's poses after some time, every float.
+std::vector<btScalar> PileBits(DiscWorld::Parts parts, btScalar seconds = 1.5f) {
+    DiscWorld w(true, false, parts);
     DropPile(w);
-    w.Run(1.5f);
+    w.Run(seconds);
     std::vector<btScalar> r;
     for (const btRigidBody* c : w.discs()) {
         const btTransform& t = c->getWorldTransform();
@@ -450,11 +472,38 @@ bool SameBits(const std::vector<btScalar>& a, const std::vector<btScalar>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(btScalar)) == 0;
 }
 
-TEST(DiscWorld, IdenticalRunsGiveIdenticalBits) { EXPECT_TRUE(SameBits(PileBits(false), PileBits(false))); }
+using Iteration = DiscWorld::Iteration;
+
+TEST(DiscWorld, IdenticalRunsGiveIdenticalBits) {
+    EXPECT_TRUE(SameBits(PileBits({}), PileBits({})));
+    EXPECT_TRUE(SameBits(PileBits({true, Iteration::Own}), PileBits({true, Iteration::Own})));
+}
 
 // Reading ahead changes when memory is fetched, never which pairs are handled or in what order.
 TEST(DiscWorld, TheReadingAheadDispatcherGivesBulletsOwnBits) {
-    EXPECT_TRUE(SameBits(PileBits(true), PileBits(false)));
+    EXPECT_TRUE(SameBits(PileBits({true, Iteration::Bullets}), PileBits({})));
+}
+
+// The solver's own iteration visits the rows as Bullet's does: with Bullet's rows, the same bits.
+TEST(DiscWorld, TheOwnIterationWithBulletsRowsGivesBulletsBits) {
+    EXPECT_TRUE(SameBits(PileBits({false, Iteration::OwnWithBulletsRows}), PileBits({})));
+}
+
+// The four-lane rows round differently, so a falling heap soon takes another course; a stack
+// settling under its weight (every contact in play, nothing chaotic) must come out the same.
+TEST(DiscWorld, TheFourLaneRowsSettleAStackAsBulletsOwnDo) {
+    std::vector<btScalar> runs[2];
+    const Iteration iterations[2] = {Iteration::Own, Iteration::Bullets};
+    for (int k = 0; k < 2; ++k) {
+        DiscWorld w(true, false, {false, iterations[k]});
+        const btQuaternion spin(btVector3(0, 1, 0), 0.7f);
+        for (int i = 0; i < 10; ++i) w.AddDisc(btVector3(btScalar(i % 3) * 0.05f, kH + btScalar(i) * 2.1f * kH, 0), spin);
+        w.Run(1);
+        for (const btRigidBody* c : w.discs())
+            for (int j = 0; j < 3; ++j) runs[k].push_back(c->getWorldTransform().getOrigin()[j]);
+    }
+    EXPECT_FALSE(SameBits(runs[0], runs[1]));  // the rows are in use
+    for (std::size_t i = 0; i < runs[0].size(); ++i) EXPECT_NEAR(runs[0][i], runs[1][i], 2e-3f) << "float " << i;
 }
 
 }  // namespace
