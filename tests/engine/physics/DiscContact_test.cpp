@@ -275,6 +275,84 @@ INSTANTIATE_TEST_SUITE_P(Poses, DiscPair, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<PairCase>& i) { return std::string(i.param.name); });
 
 // Inside a compound, the child pair uses the child's world pose (not the body's own).
+// Two bodies in a collision world, detected tick after tick as one moves: the manifold persists.
+class MovingPair {
+public:
+    MovingPair(Shape a, Shape b, const btTransform& tb, bool discContacts)
+        : a_(Make(a)), b_(Make(b)), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &config_) {
+        if (discContacts) RegisterDiscContacts(dispatcher_);
+        oa_.setCollisionShape(a_.get());
+        ob_.setCollisionShape(b_.get());
+        ob_.setWorldTransform(tb);
+        world_.addCollisionObject(&oa_);
+        world_.addCollisionObject(&ob_);
+    }
+    ~MovingPair() {
+        world_.removeCollisionObject(&oa_);
+        world_.removeCollisionObject(&ob_);
+    }
+    // The deepest point after A moves to ta.
+    DiscContactPoint Detect(const btTransform& ta) {
+        oa_.setWorldTransform(ta);
+        world_.performDiscreteCollisionDetection();
+        DiscContactPoint deepest{btVector3(0, 0, 0), btVector3(0, 0, 0), 1e9f};
+        for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
+            const btPersistentManifold* pm = dispatcher_.getManifoldByIndexInternal(m);
+            const btScalar sign = pm->getBody0() == &oa_ ? 1.0f : -1.0f;
+            for (int i = 0; i < pm->getNumContacts(); ++i)
+                if (pm->getContactPoint(i).getDistance() < deepest.depth)
+                    deepest = {pm->getContactPoint(i).m_normalWorldOnB * sign, btVector3(0, 0, 0),
+                               pm->getContactPoint(i).getDistance()};
+        }
+        return deepest;
+    }
+
+private:
+    std::unique_ptr<btCollisionShape> a_, b_;
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btCollisionWorld world_;
+    btCollisionObject oa_, ob_;
+};
+
+// Where the pair falls back, GJK starts each tick from where it ended the tick before; the
+// contact it finds is still Bullet's own, tick by tick, as a tilted disc slides and turns over
+// another's rim and over a bed's edge.
+TEST(DiscContact, FallbackPairsFollowBulletTickByTick) {
+    struct Move {
+        const char* name;
+        Shape a, b;
+        btTransform ta, tb;
+    };
+    const btQuaternion tilt30(btVector3(0, 0, 1), Deg(30)), tilt20(btVector3(0, 0, 1), Deg(20));
+    auto tiltedY = [](btScalar a, btScalar y) { return y + kH * std::cos(a) + kR * std::sin(a); };
+    const Move moves[] = {
+        {"tilted_over_rim", Shape::DiscZ, Shape::DiscZ,
+         At(Flat(Shape::DiscZ, tilt30), kR, tiltedY(Deg(30), kH - 0.002f) - 0.3f, 0), At(Flat(Shape::DiscZ), 0, 0, 0)},
+        {"over_bed_edge", Shape::DiscZ, Shape::Bed, At(Flat(Shape::DiscZ, tilt20), 4.9f, tiltedY(Deg(20), 0.5f - 0.002f), 0),
+         At(Flat(Shape::Bed), 0, 0, 0)},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        MovingPair mine(m.a, m.b, m.tb, true), bullet(m.a, m.b, m.tb, false);
+        int touching = 0;
+        for (int tick = 0; tick < 40; ++tick) {
+            SCOPED_TRACE("tick " + std::to_string(tick));
+            // A few millimetres and a fraction of a degree a tick, as a sliding coin moves.
+            const btQuaternion turn(btVector3(0.3f, 1, 0.2f).normalized(), Deg(0.4f) * btScalar(tick));
+            const btTransform ta(turn * m.ta.getRotation(), m.ta.getOrigin() + btVector3(0.003f, -0.0005f, 0.002f) * btScalar(tick));
+            const DiscContactPoint p = mine.Detect(ta), q = bullet.Detect(ta);
+            ASSERT_EQ(p.depth < 1e8f, q.depth < 1e8f);
+            if (q.depth > 1e8f) continue;
+            ++touching;
+            EXPECT_NEAR(p.depth, q.depth, 2e-4f);
+            EXPECT_GT(p.normalOnB.dot(q.normalOnB), 0.999f);
+        }
+        EXPECT_GT(touching, 30);
+    }
+}
+
 TEST(DiscContact, WorksAsACompoundChild) {
     const auto disc = Make(Shape::DiscZ), top = Make(Shape::DiscZ);
     const btTransform local(btQuaternion::getIdentity(), btVector3(0.3f, 0.2f, 0));
