@@ -41,7 +41,21 @@ inline void Apply(btSolverBody& s, const btVector3& normal, const btVector3& ang
     Store(s.m_deltaAngularVelocity, _mm_add_ps(Load(s.m_deltaAngularVelocity), _mm_and_ps(turn, mask)));
 }
 
-inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, btScalar delta) {
+// One row: the impulse it needs this iteration, kept at or above its lower limit and, for a
+// friction row, at or below its upper one.
+template <bool kUpperLimit>
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm - RelativeVelocity(a, b, c) * c.m_jacDiagABInv;
+    const btScalar sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (kUpperLimit && sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
     Apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
     Apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
     return delta * (btScalar(1) / c.m_jacDiagABInv);
@@ -50,30 +64,11 @@ inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
 }  // namespace
 
 btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm - RelativeVelocity(a, b, c) * c.m_jacDiagABInv;
-    const btScalar sum = c.m_appliedImpulse + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    return Finish(a, b, c, delta);
+    return SolveRow<false>(a, b, c);
 }
 
 btScalar SolveRowClamped(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm - RelativeVelocity(a, b, c) * c.m_jacDiagABInv;
-    const btScalar sum = c.m_appliedImpulse + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
-        delta = c.m_upperLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_upperLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    return Finish(a, b, c, delta);
+    return SolveRow<true>(a, b, c);
 }
 
 namespace {
