@@ -11,8 +11,6 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 namespace bt::physics {
 namespace {
@@ -446,7 +444,7 @@ public:
         EnsureManifold(w0->getCollisionObject(), w1->getCollisionObject());
         out->setPersistentManifold(manifold_);
         if (c.kind == DiscContactCase::Fallback) {
-            ClosestPoints(w0, w1, info, out);
+            Fallback(w0, w1)->processCollision(w0, w1, info, out);
         } else {
             for (int i = 0; i < c.count; ++i) {
                 const DiscContactPoint& p = c.points[std::size_t(i)];
@@ -501,27 +499,6 @@ private:
         return manifold_ ? manifold_->getContactBreakingThreshold() : threshold_;
     }
 
-    // What Bullet's convex algorithm does for two round or boxy shapes (GJK, then EPA when they
-    // overlap; one point a tick, the manifold keeps up to four), with GJK starting from where it
-    // ended the tick before: a pair moves little in a tick, so it needs a few steps, not a search.
-    void ClosestPoints(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                       const btDispatcherInfo& info, btManifoldResult* out) {
-        const auto* a = static_cast<const btConvexShape*>(w0->getCollisionShape());
-        const auto* b = static_cast<const btConvexShape*>(w1->getCollisionShape());
-        btVoronoiSimplexSolver simplex;
-        btGjkPairDetector gjk(a, b, &simplex, solver_);
-        btGjkPairDetector::ClosestPointInput input;
-        const btScalar reach = a->getMargin() + b->getMargin() + manifold_->getContactBreakingThreshold() +
-                               out->m_closestPointDistanceThreshold;
-        input.m_maximumDistanceSquared = reach * reach;
-        input.m_transformA = w0->getWorldTransform();
-        input.m_transformB = w1->getWorldTransform();
-        if (axis_.fuzzyZero() || !std::isfinite(axis_.length2())) axis_ = btVector3(0, 1, 0);
-        gjk.setCachedSeparatingAxis(axis_);
-        gjk.getClosestPoints(input, *out, info.m_debugDraw);
-        axis_ = gjk.getCachedSeparatingAxis();
-    }
-
     // Made on first need: most disc pairs never fall back. The wrappers only pass through to
     // Bullet's base class, which ignores them.
     btConvexConvexAlgorithm* Fallback(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
@@ -541,7 +518,6 @@ private:
     const btCollisionShape* shape0_ = nullptr;
     const btCollisionShape* shape1_ = nullptr;
     btScalar threshold_ = 0;
-    btVector3 axis_{0, 1, 0};  // where GJK ended last
     bool ownManifold_ = false;
     bool swapped_;
 };

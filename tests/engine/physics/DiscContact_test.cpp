@@ -316,9 +316,9 @@ private:
     btCollisionObject oa_, ob_;
 };
 
-// Where the pair falls back, GJK starts each tick from where it ended the tick before; the
-// contact it finds is still Bullet's own, tick by tick, as a tilted disc slides and turns over
-// another's rim and over a bed's edge.
+// Where the pair falls back, the contact is Bullet's own tick by tick, through the manifold the
+// disc algorithm keeps (and drops while apart), as a tilted disc slides and turns over another's
+// rim and over a bed's edge.
 TEST(DiscContact, FallbackPairsFollowBulletTickByTick) {
     struct Move {
         const char* name;
