@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -39,13 +40,13 @@ struct Table {
     std::unique_ptr<App> app;
     uint64_t frame = 0;
 
-    Table(int coins, double settleSeconds) {
+    Table(int coins, double settleSeconds, uint64_t seed = 3) {
         dir = std::filesystem::temp_directory_path() / ("bt_bench_" + std::to_string(coins));
         std::filesystem::remove_all(dir);
         App::Options o;
         o.dataDir = dir;
         o.assetsDir = std::filesystem::path(BT_SOURCE_DIR) / "assets";
-        o.seed = 3;
+        o.seed = seed;
         o.logToFile = false;
         app = std::make_unique<App>(o);
         game::RegisterScenes(*app);
@@ -99,24 +100,42 @@ BENCHMARK(BM_TableFrameSettled)
 
 // A full table (about 180 coins) left alone for a game minute once its heap has stopped flowing
 // (a minute in). The plate keeps moving, and now and then a coin dragged off the shelf lands in
-// front of it and the push stirs the whole heap for a second or two: a ten-second window shows
-// either a quiet table or one of those, so this one is long enough to average over both.
+// front of it and the push stirs the whole heap for a second or two. Whether and how often that
+// happens in a given minute is down to the heap's exact course, which any change to the physics
+// reshuffles (one table swings from no coin awake to forty), so the minute is played on tables
+// from several seeds and the frame time is their mean.
 void BM_TableLeftAlone(benchmark::State& state) {
-    Table table(static_cast<int>(state.range(0)), 60);
-    size_t stirred = 0;
-    double awake = 0;
+    constexpr uint64_t kSeeds[] = {3, 4, 5, 6, 7, 8};
+    const int frames = 60 * kFps;
     for (auto _ : state) {
-        table.Frame();
-        const size_t now = table.Awake();
-        awake += static_cast<double>(now);
-        if (now * 2 > table.Coins()) ++stirred;
+        double ms = 0, worst = 0, awake = 0, coins = 0;
+        size_t stirred = 0;
+        for (const uint64_t seed : kSeeds) {
+            Table table(static_cast<int>(state.range(0)), 60, seed);
+            const auto start = std::chrono::steady_clock::now();
+            double seedAwake = 0;
+            for (int i = 0; i < frames; ++i) {
+                table.Frame();
+                const size_t now = table.Awake();
+                seedAwake += static_cast<double>(now);
+                if (now * 2 > table.Coins()) ++stirred;
+            }
+            const double seedMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+            ms += seedMs;
+            worst = std::max(worst, seedMs);
+            awake += seedAwake / frames;
+            coins += static_cast<double>(table.Coins());
+        }
+        const double n = static_cast<double>(std::size(kSeeds));
+        state.SetIterationTime(ms / n / 1000.0);  // a frame's mean over the seeds
+        state.counters["worst_seed_ms"] = worst;
+        state.counters["coins"] = coins / n;
+        state.counters["awake"] = awake / n;
+        state.counters["stirred_share"] = static_cast<double>(stirred) / (n * frames);  // frames with most awake
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["coins"] = static_cast<double>(table.Coins());
-    state.counters["awake"] = awake / n;
-    state.counters["stirred_share"] = static_cast<double>(stirred) / n;  // frames with most of the heap awake
 }
-BENCHMARK(BM_TableLeftAlone)->Arg(1000)->Iterations(60 * kFps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLeftAlone)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same coins in a plain Bullet world: Bullet's own collision setup, broadphase and sleeping,
 // the table's solid shapes, materials and gravity, its tick and solver iterations, two ticks a
