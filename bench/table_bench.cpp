@@ -75,6 +75,10 @@ struct Table {
     size_t Awake() const { return app->physics().Stats().awakeBodies; }
 };
 
+double Ms(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Measure(benchmark::State& state, Table& table) {
     double awake = 0;
     for (auto _ : state) {
@@ -120,8 +124,7 @@ void BM_TableLeftAlone(benchmark::State& state) {
                 seedAwake += static_cast<double>(now);
                 if (now * 2 > table.Coins()) ++stirred;
             }
-            const double seedMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+            const double seedMs = Ms(start) / frames;
             ms += seedMs;
             worst = std::max(worst, seedMs);
             awake += seedAwake / frames;
@@ -258,10 +261,6 @@ private:
     const GameObject* plateObject_ = nullptr;
     btTransform platePose_ = btTransform::getIdentity();
 };
-
-double Ms(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Frame for frame, the table's whole frame (Time) and plain Bullet's two ticks for the same coins.
 void BM_TableFrameBusy(benchmark::State& state) {

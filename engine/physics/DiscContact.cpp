@@ -312,8 +312,8 @@ DiscContacts CylinderCylinder(const Disc& A, const Disc& B, btScalar threshold) 
         // of the axes that separate two discs most often: either face normal or the line between
         // their centres.
         const btScalar len = d.length();
-        const btScalar gapLine =
-            len - Extent(A, d / std::max(len, btScalar(1e-6))) - Extent(B, d / std::max(len, btScalar(1e-6)));
+        const btVector3 line = d / std::max(len, btScalar(1e-6));
+        const btScalar gapLine = len - Extent(A, line) - Extent(B, line);
         const btScalar gapA = std::abs(A.axis.dot(d)) - A.h - Extent(B, A.axis);
         const btScalar gapB = std::abs(B.axis.dot(d)) - B.h - Extent(A, B.axis);
         if (std::max({gapLine, gapA, gapB}) > threshold) return Result(DiscContactCase::Apart);

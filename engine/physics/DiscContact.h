@@ -2,8 +2,9 @@
 // lying on a disc or a disc on a box face, and Bullet's general convex path (GJK + EPA, one point
 // a tick) spends a large part of each tick on them. These cases have closed forms: the overlap of
 // two nearly parallel discs, two disc rims side by side, a disc's lowest rim points against a box
-// face or, well within it, against another disc's face. Everything else (tilted pairs, a disc over a box edge or
-// corner, deep or unclear penetration) goes to Bullet's own convex algorithm, so behaviour there is unchanged.
+// face or, well within it, against another disc's face. Everything else (other tilted pairs, a
+// disc over a box edge or corner, deep or unclear penetration) goes to Bullet's own convex
+// algorithm, so behaviour there is unchanged.
 #pragma once
 
 #include <array>

@@ -13,7 +13,6 @@ namespace bt::physics {
 
 namespace {
 
-constexpr btScalar kChainPad = 0.02f;    // neighbours this close count as touching
 constexpr btScalar kRemovedPad = 0.05f;  // around a body that left: whoever leaned on it
 constexpr btScalar kPressDepth = 0.02f;  // a resting contact this deep means a push went unseen
 constexpr btScalar kPushSpeed = 0.6f;    // or one pressing it sideways by this much momentum per unit mass in a tick
@@ -107,7 +106,7 @@ void WakeReachable(btBroadphaseInterface& broadphase, btDispatcher& dispatcher, 
             rb.getCollisionShape()->getAabb(rb.getWorldTransform(), min, max);
             min.setMin(fromMin);
             max.setMax(fromMax);
-            Grow(min, max, kChainPad);
+            Grow(min, max, kTouchPad);
             reach(min, max, kWholeCluster);
             continue;
         }
@@ -118,13 +117,13 @@ void WakeReachable(btBroadphaseInterface& broadphase, btDispatcher& dispatcher, 
         Aabb(rb, 0, min, max);
         // The farthest a point of it can travel this tick, plus the touching distance.
         const btScalar radius = 0.5f * (max - min).length();
-        Grow(min, max, (v + w * radius) * dt + kChainPad);
+        Grow(min, max, (v + w * radius) * dt + kTouchPad);
         reach(min, max, s.restWakeLinks);
     }
     for (size_t i = 0; i < thawed.size(); ++i) {
         auto [body, linksLeft] = thawed[i];
         if (linksLeft <= 0) continue;
-        Aabb(*body->rb, kChainPad, min, max);
+        Aabb(*body->rb, kTouchPad, min, max);
         reach(min, max, linksLeft);
     }
 }

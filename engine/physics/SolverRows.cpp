@@ -35,7 +35,8 @@ inline void Apply(btSolverBody& s, const btVector3& normal, const btVector3& ang
     if (!s.m_originalBody) return;
     const __m128 mask = XyzMask();
     const __m128 j = _mm_set1_ps(impulse);
-    const __m128 linear = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(s.m_invMass)), j), Load(s.m_linearFactor));
+    const __m128 linear =
+        _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(s.m_invMass)), j), Load(s.m_linearFactor));
     const __m128 turn = _mm_mul_ps(Load(angular), _mm_mul_ps(j, Load(s.m_angularFactor)));
     Store(s.m_deltaLinearVelocity, _mm_add_ps(Load(s.m_deltaLinearVelocity), _mm_and_ps(linear, mask)));
     Store(s.m_deltaAngularVelocity, _mm_add_ps(Load(s.m_deltaAngularVelocity), _mm_and_ps(turn, mask)));
@@ -85,9 +86,7 @@ struct FastRows {
 struct GivenRows {
     btSingleConstraintRowSolver contact, friction;
     btScalar Contact(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const { return contact(a, b, c); }
-    btScalar Friction(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const {
-        return friction(a, b, c);
-    }
+    btScalar Friction(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const { return friction(a, b, c); }
 };
 
 }  // namespace
@@ -96,7 +95,8 @@ btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies,
                                       btPersistentManifold** manifolds, int numManifolds,
                                       btTypedConstraint** constraints, int numConstraints,
                                       const btContactSolverInfo& info, btIDebugDraw* debug) {
-    const bool ownOrder = !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
+    const bool ownOrder =
+        !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
     if (numConstraints > 0 || m_tmpSolverNonContactConstraintPool.size() > 0 ||
         m_tmpSolverContactRollingFrictionConstraintPool.size() > 0 || !ownOrder)
         return btSequentialImpulseConstraintSolver::solveSingleIteration(
@@ -113,7 +113,8 @@ btScalar Solver::Iterate(const Rows& rows) {
     const int contacts = m_tmpSolverContactConstraintPool.size();
     for (int j = 0; j < contacts; ++j) {
         const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-        const btScalar r = rows.Contact(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+        const btScalar r =
+            rows.Contact(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
         residual = btMax(residual, r * r);
     }
     // Friction holds up to its coefficient times the contact's impulse this iteration.
@@ -124,7 +125,8 @@ btScalar Solver::Iterate(const Rows& rows) {
         if (!(total > btScalar(0))) continue;
         f.m_lowerLimit = -(f.m_friction * total);
         f.m_upperLimit = f.m_friction * total;
-        const btScalar r = rows.Friction(m_tmpSolverBodyPool[f.m_solverBodyIdA], m_tmpSolverBodyPool[f.m_solverBodyIdB], f);
+        const btScalar r =
+            rows.Friction(m_tmpSolverBodyPool[f.m_solverBodyIdA], m_tmpSolverBodyPool[f.m_solverBodyIdB], f);
         residual = btMax(residual, r * r);
     }
     return residual;

@@ -19,8 +19,7 @@ namespace {
 // The names the window's caches give their entries: "fonts.<key>.atlas", "picture.<...>.rgba".
 bool IsCacheEntryName(std::string_view name) {
     auto is = [&](std::string_view prefix, std::string_view suffix) {
-        return name.size() > prefix.size() + suffix.size() && name.substr(0, prefix.size()) == prefix &&
-               name.substr(name.size() - suffix.size()) == suffix;
+        return name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix);
     };
     return is("fonts.", ".atlas") || is("picture.", ".rgba");
 }
@@ -88,7 +87,7 @@ bool MakeCacheSeed(const std::filesystem::path& folder, const std::filesystem::p
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (IsCacheEntryName(name) && name.rfind("fonts.", 0) == 0) made.fonts = true;
+        if (IsCacheEntryName(name) && name.starts_with("fonts.")) made.fonts = true;
     }
     if (report) *report = made;
     return true;

@@ -1,8 +1,6 @@
 // Disc contacts against Bullet's own answer on a table of poses, through the dispatcher in both pair
 // orders, and whole worlds: a settling pile, a stack that must not creep, identical reruns.
 #include "engine/physics/DiscContact.h"
-#include "engine/physics/Dispatcher.h"
-#include "engine/physics/SolverRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +15,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
+
+#include "engine/physics/Dispatcher.h"
+#include "engine/physics/SolverRows.h"
 
 namespace bt::physics {
 namespace {
@@ -330,8 +331,8 @@ TEST(DiscContact, FallbackPairsFollowBulletTickByTick) {
     const Move moves[] = {
         {"tilted_over_rim", Shape::DiscZ, Shape::DiscZ,
          At(Flat(Shape::DiscZ, tilt30), kR, tiltedY(Deg(30), kH - 0.002f) - 0.3f, 0), At(Flat(Shape::DiscZ), 0, 0, 0)},
-        {"over_bed_edge", Shape::DiscZ, Shape::Bed, At(Flat(Shape::DiscZ, tilt20), 4.9f, tiltedY(Deg(20), 0.5f - 0.002f), 0),
-         At(Flat(Shape::Bed), 0, 0, 0)},
+        {"over_bed_edge", Shape::DiscZ, Shape::Bed,
+         At(Flat(Shape::DiscZ, tilt20), 4.9f, tiltedY(Deg(20), 0.5f - 0.002f), 0), At(Flat(Shape::Bed), 0, 0, 0)},
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.name);
@@ -341,7 +342,8 @@ TEST(DiscContact, FallbackPairsFollowBulletTickByTick) {
             SCOPED_TRACE("tick " + std::to_string(tick));
             // A few millimetres and a fraction of a degree a tick, as a sliding coin moves.
             const btQuaternion turn(btVector3(0.3f, 1, 0.2f).normalized(), Deg(0.4f) * btScalar(tick));
-            const btTransform ta(turn * m.ta.getRotation(), m.ta.getOrigin() + btVector3(0.003f, -0.0005f, 0.002f) * btScalar(tick));
+            const btTransform ta(turn * m.ta.getRotation(),
+                                 m.ta.getOrigin() + btVector3(0.003f, -0.0005f, 0.002f) * btScalar(tick));
             const DiscContactPoint p = mine.Detect(ta), q = bullet.Detect(ta);
             ASSERT_EQ(p.depth < 1e8f, q.depth < 1e8f);
             if (q.depth > 1e8f) continue;
@@ -575,7 +577,8 @@ TEST(DiscWorld, TheFourLaneRowsSettleAStackAsBulletsOwnDo) {
     for (int k = 0; k < 2; ++k) {
         DiscWorld w(true, false, {false, iterations[k]});
         const btQuaternion spin(btVector3(0, 1, 0), 0.7f);
-        for (int i = 0; i < 10; ++i) w.AddDisc(btVector3(btScalar(i % 3) * 0.05f, kH + btScalar(i) * 2.1f * kH, 0), spin);
+        for (int i = 0; i < 10; ++i)
+            w.AddDisc(btVector3(btScalar(i % 3) * 0.05f, kH + btScalar(i) * 2.1f * kH, 0), spin);
         w.Run(1);
         for (const btRigidBody* c : w.discs())
             for (int j = 0; j < 3; ++j) runs[k].push_back(c->getWorldTransform().getOrigin()[j]);

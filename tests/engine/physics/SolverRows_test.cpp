@@ -70,9 +70,9 @@ void ExpectFourthLaneKept(const btSolverBody& b, const std::string& what) {
 
 struct Case {
     const char* name;
-    bool clamped;   // friction row (both limits) or contact row (lower limit only)
-    bool fixedB;    // B is the solver's fixed body
-    bool lockedY;   // A may not move along y
+    bool clamped;  // friction row (both limits) or contact row (lower limit only)
+    bool fixedB;   // B is the solver's fixed body
+    bool lockedY;  // A may not move along y
 };
 
 class SolverRows : public ::testing::TestWithParam<Case> {};
