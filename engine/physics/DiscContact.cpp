@@ -376,9 +376,11 @@ DiscContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
     // The disc's face against a box edge or corner, or pressed in too deep to be sure which face.
     if (gapAxis > gap[best] + kDepthTol || gap[best] < -btScalar(0.5) * std::min(A.h, A.r))
         return Result(DiscContactCase::Fallback);
-    // The disc's shadow must lie on the face: over an edge or corner Bullet answers.
+    // Where the disc's shadow lies on the face, so do its points; where it crosses an edge (a coin
+    // flat on the bed against the foot of the plate or a wall), the points that touch are checked.
+    bool shadowOnFace = true;
     for (int i = 0; i < 3; ++i)
-        if (i != best && std::abs(p[i]) + rho[i] > B.e[i]) return Result(DiscContactCase::Fallback);
+        if (i != best && std::abs(p[i]) + rho[i] > B.e[i]) shadowOnFace = false;
 
     const btVector3 n = B.axis[best] * (p[best] >= 0 ? 1.0f : -1.0f);
     const btScalar plane = n.dot(B.c) + B.e[best];
@@ -399,16 +401,24 @@ DiscContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
             A.u, aN, wl > 0 ? -w / wl : A.u, wl * A.r * kSpread > kMissTol,
             [&](const btVector3& d) { return depthAt(lower + d * A.r); }, dirs, depths);
         for (int i = 0; i < 4; ++i) b.Add(n, lower + dirs[i] * A.r - n * depths[i], depths[i]);
-        return b.out;
+    } else {
+        // Tilted further or standing: the tilt direction is well defined. The lowest points of
+        // both rims and the lower rim across.
+        const btVector3 e1 = -w / wl;
+        const btVector3 e2 = aN.cross(e1);
+        const btVector3 cand[4] = {lower + e1 * A.r, upper + e1 * A.r, lower + e2 * A.r, lower - e2 * A.r};
+        for (const btVector3& q : cand) {
+            const btScalar depth = depthAt(q);
+            b.Add(n, q - n * depth, depth);
+        }
     }
-    // Tilted further or standing: the tilt direction is well defined. The lowest points of both
-    // rims and the lower rim across.
-    const btVector3 e1 = -w / wl;
-    const btVector3 e2 = aN.cross(e1);
-    const btVector3 cand[4] = {lower + e1 * A.r, upper + e1 * A.r, lower + e2 * A.r, lower - e2 * A.r};
-    for (const btVector3& p : cand) {
-        const btScalar depth = depthAt(p);
-        b.Add(n, p - n * depth, depth);
+    if (shadowOnFace) return b.out;
+    // A point past the face's edge by more than the disc's rounding means the edge holds the disc:
+    // Bullet answers. Within it, the face's own rounding makes the difference.
+    for (int k = 0; k < b.out.count; ++k) {
+        const btVector3 q = b.out.points[std::size_t(k)].pointOnB - B.c;
+        for (int i = 0; i < 3; ++i)
+            if (i != best && std::abs(B.axis[i].dot(q)) > B.e[i] + A.m) return Result(DiscContactCase::Fallback);
     }
     return b.out;
 }
