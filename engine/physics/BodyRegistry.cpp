@@ -334,6 +334,11 @@ void BodyRegistry::Enter(Body& b, bool finite) {
             b.rb->setAngularVelocity(ToBt(r.angularVelocity_));
         }
     }
+    if (ok && bullet_.broadphase->Full()) {
+        scene_.log().Warning("Physics: '" + b.object->name + "' left out of the simulation: it already holds " +
+                             std::to_string(settings_.maxBodies) + " bodies");
+        return;
+    }
     if (ok) {
         const bool raysOnly =
             std::all_of(b.members.begin(), b.members.end(), [](const Member& m) { return m.raycastOnly; });

@@ -10,11 +10,11 @@
 
 namespace bt::physics {
 
-BulletWorld::BulletWorld(const glm::vec3& gravity, int solverIterations) {
+BulletWorld::BulletWorld(const glm::vec3& gravity, int solverIterations, float extent, int maxBodies) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get());
     RegisterDiscContacts(*dispatcher);  // disc on disc and disc on box without GJK
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<SweepBroadphase>(extent, unsigned(std::max(1, maxBodies)));
     solver = std::make_unique<Solver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));

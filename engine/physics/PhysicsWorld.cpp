@@ -23,6 +23,8 @@ namespace {
 PhysicsSettings Checked(PhysicsSettings s) {
     if (!(s.fixedStep > 0.0) || !std::isfinite(s.fixedStep)) s.fixedStep = 1.0 / 120.0;
     s.maxTicksPerStep = std::max(1, s.maxTicksPerStep);
+    if (!(s.broadphaseExtent > 0.0f) || !std::isfinite(s.broadphaseExtent)) s.broadphaseExtent = 4096.0f;
+    s.maxBodies = std::clamp(s.maxBodies, 1, 1 << 24);
     return s;
 }
 
@@ -35,7 +37,7 @@ struct WorldImpl {
     WorldImpl(PhysicsWorld& owner, Scene& scene, const PhysicsSettings& s)
         : scene(scene),
           settings(Checked(s)),
-          bullet(gravity, settings.solverIterations),
+          bullet(gravity, settings.solverIterations, settings.broadphaseExtent, settings.maxBodies),
           registry(owner, scene, settings, bullet, contacts),
           stepper(scene, settings, bullet, registry, contacts, stats) {}
 

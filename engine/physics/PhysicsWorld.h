@@ -40,23 +40,25 @@ struct WorldImpl;
 }  // namespace physics
 
 struct PhysicsSettings {
-    double fixedStep = 1.0 / 120.0;   // seconds per tick; keeps g * dt^2 well below a thin body's margin
-    int maxTicksPerStep = 8;          // more ticks due in one frame are dropped (no spiral of death)
-    int solverIterations = 10;        // with fewer a pile creeps and never sleeps
-    float touchDistance = 0.005f;     // a contact point this close (or deeper) starts a contact
-    float defaultFriction = 0.5f;     // colliders with neither a Rigidbody nor an override
-    float defaultRestitution = 0.0f;  // likewise
-    float maxRayDistance = 10000.0f;  // rays "without a limit" stop here
-    float sleepLinearSpeed = 0.8f;    // a body slower than this (units/s) and
-    float sleepAngularSpeed = 1.0f;   // turning slower than this (rad/s) for 2 s falls asleep
-    float restLinearSpeed = 0.15f;    // a body slower than this (units/s) and
-    float restAngularSpeed = 0.3f;    // turning slower than this (rad/s)
-    float restSeconds = 0.75f;        // for this long rests on its own, whatever its neighbours do (0: never)
-    float maxGlideCloseIn = 0.33f;    // a gliding solid body closes in on a dynamic one by at most this
-                                      // fraction of the latter's width per tick; faster, ticks are split
-    int maxGlideSplit = 16;           // parts a tick may be split into for that
-    int restWakeLinks = 8;            // a moving body thaws resting ones this many touching links deep at once
-                                      // (a gliding kinematic one: all that touches what it pushes)
+    double fixedStep = 1.0 / 120.0;    // seconds per tick; keeps g * dt^2 well below a thin body's margin
+    int maxTicksPerStep = 8;           // more ticks due in one frame are dropped (no spiral of death)
+    int solverIterations = 10;         // with fewer a pile creeps and never sleeps
+    float touchDistance = 0.005f;      // a contact point this close (or deeper) starts a contact
+    float defaultFriction = 0.5f;      // colliders with neither a Rigidbody nor an override
+    float defaultRestitution = 0.0f;   // likewise
+    float maxRayDistance = 10000.0f;   // rays "without a limit" stop here
+    float sleepLinearSpeed = 0.8f;     // a body slower than this (units/s) and
+    float sleepAngularSpeed = 1.0f;    // turning slower than this (rad/s) for 2 s falls asleep
+    float restLinearSpeed = 0.15f;     // a body slower than this (units/s) and
+    float restAngularSpeed = 0.3f;     // turning slower than this (rad/s)
+    float restSeconds = 0.75f;         // for this long rests on its own, whatever its neighbours do (0: never)
+    float maxGlideCloseIn = 0.33f;     // a gliding solid body closes in on a dynamic one by at most this
+                                       // fraction of the latter's width per tick; faster, ticks are split
+    int maxGlideSplit = 16;            // parts a tick may be split into for that
+    int restWakeLinks = 8;             // a moving body thaws resting ones this many touching links deep at once
+                                       // (a gliding kinematic one: all that touches what it pushes)
+    float broadphaseExtent = 4096.0f;  // boxes within this of the origin each way pair exactly; beyond, coarsely
+    int maxBodies = 16384;             // bodies past this many are left out of the simulation (with a warning)
 };
 
 struct PhysicsStats {

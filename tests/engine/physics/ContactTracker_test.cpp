@@ -24,7 +24,7 @@ const float kTouch = PhysicsSettings{}.touchDistance;
 // A static floor (top at y = 0) and a coin lying flat above it, as bodies with objects.
 struct TwoBodies {
     test::BareScene s;  // only for objects: its own physics world stays empty
-    BulletWorld bullet{{0, -30, 0}, 10};
+    BulletWorld bullet{{0, -30, 0}, 10, 100, 256};
     btBoxShape floorShape{btVector3(5, 1, 5)};
     btCylinderShapeZ coinShape{btVector3(kRadius, kRadius, kThickness * 0.5f)};
     Body floor, coin;

@@ -24,7 +24,7 @@ constexpr int kTicks = 2;  // a 1/60 s frame
 
 // A Bullet world holding a 4 x 0.2 x 4 kinematic tray whose top is at y = 0 and one coin.
 struct GlideScene {
-    BulletWorld bullet{{0, -30, 0}, 10};
+    BulletWorld bullet{{0, -30, 0}, 10, 100, 256};
     btBoxShape trayShape{btVector3(2.0f, 0.1f, 2.0f)};
     btCylinderShapeZ coinShape{btVector3(kRadius, kRadius, kThickness * 0.5f)};
     Body tray, coin;

@@ -813,6 +813,37 @@ TEST_F(PhysicsTest, BodiesOutsideListsDynamicBodiesBeyondTheBoxInCreationOrder) 
     EXPECT_TRUE(world.BodiesOutside(Bounds{{-10, -5, -5}, {10, 5, 5}}).empty());
 }
 
+// The broadphase holds a fixed number of bodies: past it, bodies stay out with a warning instead
+// of overrunning it, and the rest simulate on.
+TEST(PhysicsCapacity, BodiesPastTheLimitAreLeftOutWithAWarning) {
+    test::BareScene s;
+    PhysicsSettings settings;
+    settings.maxBodies = 4;
+    auto world = std::make_unique<PhysicsWorld>(s.scene, settings);
+    s.scene.SetPhysics(world.get());
+    GameObject& floor = s.scene.CreateObject("floor");
+    floor.transform().localPosition = {0, -1, 0};
+    floor.AddComponentWith<BoxCollider>([](BoxCollider& b) { b.size = {20, 2, 20}; });
+    std::vector<Rigidbody*> coins;
+    for (int i = 0; i < 5; ++i)
+        coins.push_back(
+            MakeCoin(s.scene, "coin" + std::to_string(i), {2.0f * float(i) - 4, 1, 0}).GetComponent<Rigidbody>());
+    for (int i = 0; i < 120; ++i) world->Step(1.0 / 60);
+    EXPECT_EQ(world->Stats().bodies, 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(coins[size_t(i)]->InWorld()) << i;
+        EXPECT_NEAR(coins[size_t(i)]->gameObject().transform().Position().y, kThickness * 0.5f, 0.01f) << i;
+    }
+    for (int i = 3; i < 5; ++i) EXPECT_FALSE(coins[size_t(i)]->InWorld()) << i;
+    int warnings = 0;
+    for (const LogEntry& e : s.log.Entries())
+        if (e.text.find("left out of the simulation: it already holds 4 bodies") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 2);
+    s.scene.Clear(false);
+    world.reset();
+    s.scene.SetPhysics(nullptr);
+}
+
 // ---- Lifetimes --------------------------------------------------------------------------
 
 TEST(PhysicsLifetime, WorldOrSceneMayGoFirst) {
