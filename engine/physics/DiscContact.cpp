@@ -376,8 +376,9 @@ DiscContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
     // The disc's face against a box edge or corner, or pressed in too deep to be sure which face.
     if (gapAxis > gap[best] + kDepthTol || gap[best] < -btScalar(0.5) * std::min(A.h, A.r))
         return Result(DiscContactCase::Fallback);
-    // Where the disc's shadow lies on the face, so do its points; where it crosses an edge (a coin
-    // flat on the bed against the foot of the plate or a wall), the points that touch are checked.
+    // Where the disc's shadow lies on the face, so do its points. A disc lying on the face may tip
+    // over the edge its shadow crosses: Bullet answers. One standing against the face (a coin flat
+    // on the bed against the foot of the plate or a wall) keeps these points if they lie on it.
     bool shadowOnFace = true;
     for (int i = 0; i < 3; ++i)
         if (i != best && std::abs(p[i]) + rho[i] > B.e[i]) shadowOnFace = false;
@@ -391,6 +392,7 @@ DiscContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
     const btScalar wl = w.length();
     const DiscContactCase kind =
         std::abs(s) >= btScalar(0.70710678) ? DiscContactCase::FaceOnBox : DiscContactCase::RimOnBox;
+    if (!shadowOnFace && kind == DiscContactCase::FaceOnBox) return Result(DiscContactCase::Fallback);
     Builder b{Result(kind), threshold};
     auto depthAt = [&](const btVector3& p) { return n.dot(p) - plane; };
     if (wl < btScalar(0.25)) {

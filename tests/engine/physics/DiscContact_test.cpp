@@ -155,9 +155,6 @@ std::vector<PairCase> Cases() {
     auto tiltedY = [](btScalar a, btScalar y) { return y + kH * std::cos(a) + kR * std::sin(a); };
     const btVector3 tableUp = btMatrix3x3(table) * btVector3(0, 1, 0);
     const btVector3 onTable = tableUp * (0.5f + kH - 0.002f) + btMatrix3x3(table) * btVector3(1, 0, -1);
-    // Centre height of a disc tilted 20 degrees at x = -4.5, its lowest rim point 0.2 past the bed's
-    // edge (x = -5) and its lower face 2 mm into the edge.
-    const btScalar overEdgeY = tiltedY(Deg(20), 0.5f - 0.205f * std::tan(Deg(20)) - 0.002f);
     return {
         {"centred", S::DiscZ, At(Flat(S::DiscZ, spin), 0, 2 * kH - 0.002f, 0), S::DiscZ, bottom, K::FaceOnFace, 4,
          1e-4f},
@@ -191,21 +188,16 @@ std::vector<PairCase> Cases() {
          At(Flat(S::Bed), 0, 0, 0), K::FaceOnBox, 1, 3e-3f},
         {"standing_at_wall", S::DiscZ, At(btQuaternion::getIdentity(), 0.5f + kR - 0.002f, 0.2f, 1), S::Wall,
          At(btQuaternion::getIdentity(), 0, 0, 0), K::RimOnBox, 2, 1e-4f},
-        // Tilted over the bed's edge, its lowest rim point past it: the edge holds the disc.
-        {"over_bed_edge", S::DiscZ, At(Flat(S::DiscZ, tilt20), -4.5f, overEdgeY, 0), S::Bed, At(Flat(S::Bed), 0, 0, 0),
-         K::Fallback, 0, 0},
-        // Tilted with its lowest point on the bed and its high side out over the edge.
-        {"tilted_by_bed_edge", S::DiscZ, At(Flat(S::DiscZ, tilt20), 4.9f, tiltedY(Deg(20), 0.5f - 0.002f), 0), S::Bed,
-         At(Flat(S::Bed), 0, 0, 0), K::FaceOnBox, 1, 3e-3f},
+        {"over_bed_edge", S::DiscZ, At(Flat(S::DiscZ, tilt20), 4.9f, tiltedY(Deg(20), 0.5f - 0.002f), 0), S::Bed,
+         At(Flat(S::Bed), 0, 0, 0), K::Fallback, 0, 0},
         // A coin flat on the bed against the foot of a wall or the plate: its shadow crosses the
         // wall face's lower edge, its points do not.
         {"flat_at_wall_foot", S::DiscZ, At(Flat(S::DiscZ, spin), 0.5f + kR - 0.002f, -3 + kH, 1), S::Wall,
          At(btQuaternion::getIdentity(), 0, 0, 0), K::RimOnBox, 2, 1e-4f},
-        // Flat near the bed's edge: the rim crosses it, the body-fixed points lie on the bed.
+        // Lying by the bed's edge, its rim over it: it may tip, even with every body-fixed point on
+        // the bed.
         {"flat_by_bed_edge", S::DiscZ,
          At(Flat(S::DiscZ, btQuaternion(btVector3(0, 1, 0), kPi / 4)), 4.3f, 0.5f + kH - 0.002f, 0), S::Bed,
-         At(Flat(S::Bed), 0, 0, 0), K::FaceOnBox, 4, 1e-4f},
-        {"flat_over_bed_edge", S::DiscZ, At(Flat(S::DiscZ, spin), 4.6f, 0.5f + kH - 0.002f, 0), S::Bed,
          At(Flat(S::Bed), 0, 0, 0), K::Fallback, 0, 0},
         {"pair_tilted_30", S::DiscZ, At(Flat(S::DiscZ, tilt30), 0, tiltedY(Deg(30), kH - 0.002f), 0), S::DiscZ, bottom,
          K::RimOnFace, 1, 1e-4f},
@@ -349,8 +341,7 @@ TEST(DiscContact, FallbackPairsFollowBulletTickByTick) {
         {"tilted_over_rim", Shape::DiscZ, Shape::DiscZ,
          At(Flat(Shape::DiscZ, tilt30), kR, tiltedY(Deg(30), kH - 0.002f) - 0.3f, 0), At(Flat(Shape::DiscZ), 0, 0, 0)},
         {"over_bed_edge", Shape::DiscZ, Shape::Bed,
-         At(Flat(Shape::DiscZ, tilt20), -4.5f, tiltedY(Deg(20), 0.5f - 0.205f * std::tan(Deg(20)) - 0.002f), 0),
-         At(Flat(Shape::Bed), 0, 0, 0)},
+         At(Flat(Shape::DiscZ, tilt20), 4.9f, tiltedY(Deg(20), 0.5f - 0.002f), 0), At(Flat(Shape::Bed), 0, 0, 0)},
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.name);
