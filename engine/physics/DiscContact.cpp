@@ -12,6 +12,8 @@
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 
+#include "engine/physics/CoreDistance.h"
+
 namespace bt::physics {
 namespace {
 
@@ -456,7 +458,7 @@ public:
         EnsureManifold(w0->getCollisionObject(), w1->getCollisionObject());
         out->setPersistentManifold(manifold_);
         if (c.kind == DiscContactCase::Fallback) {
-            Fallback(w0, w1)->processCollision(w0, w1, info, out);
+            if (!Closest(w0, w1, threshold, out)) Fallback(w0, w1)->processCollision(w0, w1, info, out);
         } else {
             for (int i = 0; i < c.count; ++i) {
                 const DiscContactPoint& p = c.points[std::size_t(i)];
@@ -481,6 +483,26 @@ private:
         if (manifold_) return;
         manifold_ = m_dispatcher->getNewManifold(b0, b1);
         ownManifold_ = true;
+    }
+
+    // Bullet's convex answer (the closest points of the cores, pushed out by the margins) from our
+    // own GJK. False where the cores touch or overlap: Bullet's algorithm and its penetration solver
+    // answer.
+    bool Closest(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, btScalar threshold,
+                 btManifoldResult* out) {
+        CoreShape a, b;
+        if (!ReadCore(*w0->getCollisionShape(), w0->getWorldTransform(), a) ||
+            !ReadCore(*w1->getCollisionShape(), w1->getWorldTransform(), b))
+            return false;
+        const btScalar margins = a.margin + b.margin;
+        const CoreClosest c = ClosestCores(a, b, margins + threshold);
+        if (c.meet == CoreMeet::Unsettled) return false;
+        if (c.meet == CoreMeet::Near) {
+            const btVector3 n = (c.onA - c.onB) / c.distance;
+            const btScalar depth = c.distance - margins;
+            if (depth <= threshold) out->addContactPoint(n, c.onB + n * b.margin, depth);
+        }
+        return true;
     }
 
     // Drops the fallback (which points at the manifold) and the manifold, when it is ours.

@@ -259,7 +259,8 @@ TEST_P(DiscPair, AgreesWithBulletAndLiesOnBothSurfaces) {
     }
 
     // Through the dispatcher, in both pair orders (the mirrored create function included): the
-    // manifold holds exactly these points, or Bullet's own where the pair falls back.
+    // manifold holds exactly these points, or where the pair falls back Bullet's answer (from GJK
+    // on the cores, ours or Bullet's own, which stops up to a few 1e-5 short here).
     for (bool bFirst : {false, true}) {
         SCOPED_TRACE(bFirst ? "B added first" : "A added first");
         const Detection wired = Detect(*a, c.ta, *b, c.tb, true, bFirst);
@@ -267,8 +268,8 @@ TEST_P(DiscPair, AgreesWithBulletAndLiesOnBothSurfaces) {
             const Detection plain = Detect(*a, c.ta, *b, c.tb, false, bFirst);
             ASSERT_EQ(wired.points.size(), plain.points.size());
             for (std::size_t i = 0; i < wired.points.size(); ++i) {
-                EXPECT_EQ(wired.points[i].depth, plain.points[i].depth);
-                EXPECT_EQ(wired.points[i].normalOnB, plain.points[i].normalOnB);
+                EXPECT_NEAR(wired.points[i].depth, plain.points[i].depth, 5e-5f);
+                EXPECT_GT(wired.points[i].normalOnB.dot(plain.points[i].normalOnB), 0.9999f);
             }
             continue;
         }
