@@ -262,36 +262,48 @@ private:
     btTransform platePose_ = btTransform::getIdentity();
 };
 
-// Frame for frame, the table's whole frame (Time) and plain Bullet's two ticks for the same coins.
+// Frame for frame, the table's whole frame (Time) and plain Bullet's two ticks for the same coins,
+// over two seconds from the drop. How a heap falls is chaotic: a change to the physics gives each
+// seed a different heap (at 300 coins, 178 or 195 left on the table, with plain Bullet's world
+// following the game's), so the ratio is taken over tables from several seeds (the second
+// argument: how many).
 void BM_TableFrameBusy(benchmark::State& state) {
-    Table table(static_cast<int>(state.range(0)), 0);
-    PlainBulletTable plain(table.app->scene(), table.app->physics().settings(), table.app->physics().Gravity());
-    double tableMs = 0, physicsMs = 0, bulletMs = 0, awake = 0;
+    constexpr uint64_t kSeeds[] = {3, 4, 5, 6};
+    const auto seeds = static_cast<size_t>(state.range(1));
+    const int frames = 2 * kFps;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        table.Frame();
-        const double ms = Ms(start);
-        state.SetIterationTime(ms / 1000.0);
-        tableMs += ms;
-        physicsMs += table.app->physics().Stats().lastStepMs;
-        awake += static_cast<double>(table.Awake());
-        start = std::chrono::steady_clock::now();
-        plain.Frame();
-        bulletMs += Ms(start);
+        double tableMs = 0, physicsMs = 0, bulletMs = 0, awake = 0, coins = 0, bulletCoins = 0;
+        for (size_t k = 0; k < seeds && k < std::size(kSeeds); ++k) {
+            Table table(static_cast<int>(state.range(0)), 0, kSeeds[k]);
+            PlainBulletTable plain(table.app->scene(), table.app->physics().settings(), table.app->physics().Gravity());
+            for (int i = 0; i < frames; ++i) {
+                auto start = std::chrono::steady_clock::now();
+                table.Frame();
+                tableMs += Ms(start);
+                physicsMs += table.app->physics().Stats().lastStepMs;
+                awake += static_cast<double>(table.Awake());
+                start = std::chrono::steady_clock::now();
+                plain.Frame();
+                bulletMs += Ms(start);
+            }
+            coins += static_cast<double>(table.Coins());
+            bulletCoins += static_cast<double>(plain.Coins());
+        }
+        const double n = static_cast<double>(std::min(seeds, std::size(kSeeds))), f = n * frames;
+        state.SetIterationTime(tableMs / f / 1000.0);  // the table's mean frame
+        state.counters["coins"] = coins / n;
+        state.counters["awake"] = awake / f;
+        state.counters["physics_ms"] = physicsMs / f;
+        state.counters["bullet_ms"] = bulletMs / f;
+        state.counters["bullet_coins"] = bulletCoins / n;
+        state.counters["x_faster"] = bulletMs / tableMs;  // than plain Bullet, whole frame against its ticks
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["coins"] = static_cast<double>(table.Coins());
-    state.counters["awake"] = awake / n;
-    state.counters["physics_ms"] = physicsMs / n;
-    state.counters["bullet_ms"] = bulletMs / n;
-    state.counters["bullet_coins"] = static_cast<double>(plain.Coins());
-    state.counters["x_faster"] = bulletMs / tableMs;  // than plain Bullet, whole frame against its ticks
 }
 BENCHMARK(BM_TableFrameBusy)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Iterations(2 * kFps)
+    ->Args({100, 4})
+    ->Args({300, 4})
+    ->Args({1000, 1})
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
