@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -40,7 +41,9 @@ struct Table {
     std::unique_ptr<App> app;
     uint64_t frame = 0;
 
-    Table(int coins, double settleSeconds, uint64_t seed = 3) {
+    // scatter: each coin of the drop grid moved by up to 0.3 each way, from the seed (the grid
+    // alone gives every seed the same heap).
+    Table(int coins, double settleSeconds, uint64_t seed = 3, bool scatter = false) {
         dir = std::filesystem::temp_directory_path() / ("bt_bench_" + std::to_string(coins));
         std::filesystem::remove_all(dir);
         App::Options o;
@@ -55,9 +58,11 @@ struct Table {
         Frame();
         auto* cm = app->scene().FindObjectOfType<game::CoinManager>();
         auto* gm = game::GameManager::instance;
+        std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+        std::uniform_real_distribution<float> shift(-0.3f, 0.3f);
         for (int i = static_cast<int>(gm->Coins().size()); i < coins; ++i) {
-            const float x = static_cast<float>(i % 9) * 1.6f - 6.4f;
-            const float z = static_cast<float>((i / 9) % 12) * 1.6f - 12.0f;
+            const float x = static_cast<float>(i % 9) * 1.6f - 6.4f + (scatter ? shift(rng) : 0.0f);
+            const float z = static_cast<float>((i / 9) % 12) * 1.6f - 12.0f + (scatter ? shift(rng) : 0.0f);
             const float y = 1.0f + static_cast<float>(i / 108) * 0.4f;
             if (auto* c = cm->CreateCoin(static_cast<int>(game::CoinType::Normal), 0, 0, {x, y, z},
                                          glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0))))
@@ -264,9 +269,9 @@ private:
 
 // Frame for frame, the table's whole frame (Time) and plain Bullet's two ticks for the same coins,
 // over two seconds from the drop. How a heap falls is chaotic: a change to the physics gives each
-// seed a different heap (at 300 coins, 178 or 195 left on the table, with plain Bullet's world
-// following the game's), so the ratio is taken over tables from several seeds (the second
-// argument: how many).
+// drop a different heap (at 300 coins, 178 or 195 left on the table, with plain Bullet's world
+// following the game's), so the ratio is taken over several drops, scattered from their seeds (the
+// second argument: how many).
 void BM_TableFrameBusy(benchmark::State& state) {
     constexpr uint64_t kSeeds[] = {3, 4, 5, 6};
     const auto seeds = static_cast<size_t>(state.range(1));
@@ -274,7 +279,7 @@ void BM_TableFrameBusy(benchmark::State& state) {
     for (auto _ : state) {
         double tableMs = 0, physicsMs = 0, bulletMs = 0, awake = 0, coins = 0, bulletCoins = 0;
         for (size_t k = 0; k < seeds && k < std::size(kSeeds); ++k) {
-            Table table(static_cast<int>(state.range(0)), 0, kSeeds[k]);
+            Table table(static_cast<int>(state.range(0)), 0, kSeeds[k], true);
             PlainBulletTable plain(table.app->scene(), table.app->physics().settings(), table.app->physics().Gravity());
             for (int i = 0; i < frames; ++i) {
                 auto start = std::chrono::steady_clock::now();
