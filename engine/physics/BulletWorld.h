@@ -10,7 +10,7 @@
 
 namespace bt::physics {
 
-// Sweep and prune: in a heap of coins that all move a little each tick, keeping three sorted
+// Sweep and prune: in a heap of small bodies that all move a little each tick, keeping three sorted
 // lists of box ends costs far less than the tree's search for new pairs at every move. It covers
 // a fixed range and holds a fixed number of bodies; one more would corrupt it, so ask Full().
 class SweepBroadphase final : public bt32BitAxisSweep3 {

@@ -1,5 +1,5 @@
 // GJK on the cores of a cylinder or box pair: supports as Bullet's (so the answers agree), the
-// closest feature of the simplex by Voronoi regions, Bullet's stopping rules and tolerances.
+// closest feature of the simplex by Voronoi regions, Bullet's stopping gain.
 #include "engine/physics/CoreDistance.h"
 
 #include <cmath>
@@ -52,43 +52,40 @@ struct D3 {
     btVector3 Bt() const { return btVector3(btScalar(x), btScalar(y), btScalar(z)); }
 };
 
+// Up to three of a simplex's points (by index) and the weights of its point nearest the origin.
+struct Feature {
+    int which[3];
+    double weight[3];
+    int n;
+};
+
 // Points of the Minkowski difference a - b, with the support points they came from.
 struct Simplex {
     D3 w[4], a[4], b[4];
     double l[4] = {0, 0, 0, 0};  // barycentric weights of the closest point
     int n = 0;
 
-    void Keep(std::initializer_list<int> which, std::initializer_list<double> weights) {
-        D3 w2[4], a2[4], b2[4];
-        double l2[4] = {0, 0, 0, 0};
-        int k = 0;
-        auto wt = weights.begin();
-        for (int i : which) {
-            w2[k] = w[i];
-            a2[k] = a[i];
-            b2[k] = b[i];
-            l2[k] = *wt++;
-            ++k;
+    // Keeps only the feature's points, in its order, with its weights.
+    void Keep(const Feature& f) {
+        D3 w2[3], a2[3], b2[3];
+        for (int k = 0; k < f.n; ++k) {
+            w2[k] = w[f.which[k]];
+            a2[k] = a[f.which[k]];
+            b2[k] = b[f.which[k]];
         }
-        for (int i = 0; i < k; ++i) {
-            w[i] = w2[i];
-            a[i] = a2[i];
-            b[i] = b2[i];
-            l[i] = l2[i];
+        for (int k = 0; k < f.n; ++k) {
+            w[k] = w2[k];
+            a[k] = a2[k];
+            b[k] = b2[k];
+            l[k] = f.weight[k];
         }
-        n = k;
+        n = f.n;
     }
     D3 Point() const {
         D3 v;
         for (int i = 0; i < n; ++i) v += w[i] * l[i];
         return v;
     }
-};
-
-struct Feature {
-    int which[3];
-    double weight[3];
-    int n;
 };
 
 // The feature of triangle (i, j, k) nearest the origin, with weights.
@@ -127,35 +124,24 @@ double Length2(const Simplex& s, const Feature& f) {
     return p.length2();
 }
 
-void Take(Simplex& s, const Feature& f) {
-    if (f.n == 1)
-        s.Keep({f.which[0]}, {f.weight[0]});
-    else if (f.n == 2)
-        s.Keep({f.which[0], f.which[1]}, {f.weight[0], f.weight[1]});
-    else
-        s.Keep({f.which[0], f.which[1], f.which[2]}, {f.weight[0], f.weight[1], f.weight[2]});
-}
-
-// Reduces the simplex to its feature nearest the origin; false where the origin lies inside.
+// Reduces the simplex (of two to four points: the search adds one to at least one) to its feature
+// nearest the origin; false where the origin lies inside.
 bool Reduce(Simplex& s) {
     switch (s.n) {
-        case 1:
-            s.l[0] = 1;
-            return true;
         case 2: {
             const D3 ab = s.w[1] - s.w[0];
             const double len2 = ab.length2();
             const double t = len2 > 0 ? -s.w[0].dot(ab) / len2 : 0;
             if (t <= 0)
-                s.Keep({0}, {1});
+                s.Keep({{0}, {1}, 1});
             else if (t >= 1)
-                s.Keep({1}, {1});
+                s.Keep({{1}, {1}, 1});
             else
-                s.Keep({0, 1}, {1 - t, t});
+                s.Keep({{0, 1}, {1 - t, t}, 2});
             return true;
         }
         case 3:
-            Take(s, NearestOnTriangle(s, 0, 1, 2));
+            s.Keep(NearestOnTriangle(s, 0, 1, 2));
             return true;
         default: {
             // Inside when on the fourth point's side of every face; else the nearest of the faces
@@ -177,7 +163,7 @@ bool Reduce(Simplex& s) {
                 }
             }
             if (!outside) return false;
-            Take(s, best);
+            s.Keep(best);
             return true;
         }
     }

@@ -379,8 +379,8 @@ DiscContacts CylinderBox(const Disc& A, const Slab& B, btScalar threshold) {
     if (gapAxis > gap[best] + kDepthTol || gap[best] < -btScalar(0.5) * std::min(A.h, A.r))
         return Result(DiscContactCase::Fallback);
     // Where the disc's shadow lies on the face, so do its points. A disc lying on the face may tip
-    // over the edge its shadow crosses: Bullet answers. One standing against the face (a coin flat
-    // on the bed against the foot of the plate or a wall) keeps these points if they lie on it.
+    // over the edge its shadow crosses: Bullet answers. One standing against the face (a disc
+    // lying on a floor against the foot of a wall) keeps these points if they lie on it.
     bool shadowOnFace = true;
     for (int i = 0; i < 3; ++i)
         if (i != best && std::abs(p[i]) + rho[i] > B.e[i]) shadowOnFace = false;
