@@ -19,6 +19,8 @@
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include "tests/engine/support/SolidDistance.h"
+
 namespace bt::physics {
 namespace {
 
@@ -29,17 +31,8 @@ btVector3 Furthest(const btCollisionShape& shape, const btTransform& pose, const
 
 // Signed distance from a world point to the core (negative inside).
 btScalar CoreDistanceTo(const CoreShape& s, const btVector3& world) {
-    const btVector3 q = s.pose.invXform(world);
-    if (s.kind == CoreShape::Kind::Box) {
-        const btVector3 d(std::abs(q.x()) - s.half.x(), std::abs(q.y()) - s.half.y(), std::abs(q.z()) - s.half.z());
-        const btVector3 out(std::max(d.x(), 0.0f), std::max(d.y(), 0.0f), std::max(d.z(), 0.0f));
-        return out.length() + std::min(std::max(d.x(), std::max(d.y(), d.z())), 0.0f);
-    }
-    const int u = s.up, x = (u + 1) % 3, z = (u + 2) % 3;
-    const btScalar dr = std::sqrt(q[x] * q[x] + q[z] * q[z]) - s.half[x];
-    const btScalar dh = std::abs(q[u]) - s.half[u];
-    const btScalar out = std::sqrt(std::max(dr, 0.0f) * std::max(dr, 0.0f) + std::max(dh, 0.0f) * std::max(dh, 0.0f));
-    return out + std::min(std::max(dr, dh), 0.0f);
+    return s.kind == CoreShape::Kind::Box ? test::SignedDistanceToBox(s.pose, s.half, world)
+                                          : test::SignedDistanceToCylinder(s.pose, s.half, s.up, world);
 }
 
 struct PairKind {

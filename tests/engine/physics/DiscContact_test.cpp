@@ -18,6 +18,7 @@
 
 #include "engine/physics/Dispatcher.h"
 #include "engine/physics/SolverRows.h"
+#include "tests/engine/support/SolidDistance.h"
 
 namespace bt::physics {
 namespace {
@@ -58,21 +59,11 @@ btQuaternion Flat(Shape s, const btQuaternion& extra = btQuaternion::getIdentity
 
 // Signed distance to the sharp cylinder or box (the surface both algorithms collide).
 btScalar SignedDistance(const btCollisionShape& s, const btTransform& t, const btVector3& world) {
-    const btVector3 q = t.invXform(world);
-    btScalar dx, dy;
     if (s.getShapeType() == CYLINDER_SHAPE_PROXYTYPE) {
         const auto& c = static_cast<const btCylinderShape&>(s);
-        const int up = c.getUpAxis();
-        const btVector3 he = c.getHalfExtentsWithMargin();
-        dx = std::sqrt(q[(up + 1) % 3] * q[(up + 1) % 3] + q[(up + 2) % 3] * q[(up + 2) % 3]) - he[(up + 1) % 3];
-        dy = std::abs(q[up]) - he[up];
-        const btScalar out = btVector3(std::max(dx, btScalar(0)), std::max(dy, btScalar(0)), 0).length();
-        return out + std::min(std::max(dx, dy), btScalar(0));
+        return test::SignedDistanceToCylinder(t, c.getHalfExtentsWithMargin(), c.getUpAxis(), world);
     }
-    const btVector3 he = static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin();
-    const btVector3 d(std::abs(q.x()) - he.x(), std::abs(q.y()) - he.y(), std::abs(q.z()) - he.z());
-    const btVector3 out(std::max(d.x(), btScalar(0)), std::max(d.y(), btScalar(0)), std::max(d.z(), btScalar(0)));
-    return out.length() + std::min(std::max(d.x(), std::max(d.y(), d.z())), btScalar(0));
+    return test::SignedDistanceToBox(t, static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin(), world);
 }
 
 // One detection pass of a bare collision world over two objects; points as A against B.
