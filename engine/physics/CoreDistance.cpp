@@ -8,7 +8,10 @@ namespace bt::physics {
 namespace {
 
 constexpr double kRelError2 = 1e-6;  // Bullet's: stop once a step gains less than this
-constexpr double kTouch2 = 1e-6;     // cores closer than 1e-3: Bullet's penetration solver
+// Or once the distance found is within this of the true one (above it, never below): contacts
+// need no finer, and on two curved rims the search creeps toward the last digits for many steps.
+constexpr double kGap = 4e-5;     // 5e-5 with rounding
+constexpr double kTouch2 = 1e-6;  // cores closer than 1e-3: Bullet's penetration solver
 constexpr int kMaxSteps = 64;
 
 btVector3 LocalSupport(const CoreShape& s, const btVector3& d) {
@@ -221,8 +224,9 @@ CoreClosest ClosestCores(const CoreShape& a0, const CoreShape& b0, btScalar limi
             out.meet = CoreMeet::Apart;
             return out;
         }
+        // The gain is the distance times its gap to the lower bound w gives along v.
         const double gain = dist2 - vw;
-        if (gain <= dist2 * kRelError2) break;
+        if (gain <= dist2 * kRelError2 || gain * gain <= dist2 * (kGap * kGap)) break;
         const Simplex before = s;
         s.w[s.n] = w;
         s.a[s.n] = pa;

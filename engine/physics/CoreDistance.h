@@ -2,7 +2,7 @@
 // for the physics sources only. Bullet's own GJK goes through virtual supports and a general
 // simplex solver, and stops once a new support point lies within 0.01 of an old one: on curved rims
 // that leaves it up to 3e-3 long. This one takes Bullet's supports and stopping gains, without that
-// shortcut: several times faster, and within 5e-5 of the true distance.
+// shortcut, and stops once within 5e-5 of the true distance: several times faster.
 #pragma once
 
 #include <btBulletCollisionCommon.h>

@@ -54,8 +54,9 @@ void PrintTo(const PairKind& k, std::ostream* os) { *os << k.name; }
 
 class CorePairs : public ::testing::TestWithParam<PairKind> {};
 
-TEST_P(CorePairs, FindTheTrueDistanceAndNeverExceedBullets) {
+TEST_P(CorePairs, FindTheTrueDistanceWithinTheSearchGap) {
     const PairKind& k = GetParam();
+    constexpr btScalar kGap = 5e-5f;  // the search stops this close to the true distance, rounding included
     const auto sa = k.a(), sb = k.b();
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> u(-1, 1);
@@ -91,15 +92,15 @@ TEST_P(CorePairs, FindTheTrueDistanceAndNeverExceedBullets) {
         }
         ASSERT_EQ(c.meet, CoreMeet::Near);
         ++near;
-        EXPECT_NEAR(CoreDistanceTo(a, c.onA), 0, 1e-5f);
-        EXPECT_NEAR(CoreDistanceTo(b, c.onB), 0, 1e-5f);
+        EXPECT_NEAR(CoreDistanceTo(a, c.onA), 0, kGap);
+        EXPECT_NEAR(CoreDistanceTo(b, c.onB), 0, kGap);
         const btVector3 gap = c.onA - c.onB;
         EXPECT_NEAR(gap.length(), c.distance, 1e-5f);
         const btVector3 n = gap / gap.length();
         const btScalar separated = n.dot(Furthest(*sa, ta, -n)) - n.dot(Furthest(*sb, tb, n));
-        EXPECT_LT(c.distance - separated, 5e-5f);
+        EXPECT_LT(c.distance - separated, kGap);
         if (bullet.m_hasResult) {
-            EXPECT_LT(c.distance - margins, bullet.m_distance + 1e-5f);
+            EXPECT_LT(c.distance - margins, bullet.m_distance + kGap);
         }
 
         // With a limit: Apart past it, the same answer within it.
