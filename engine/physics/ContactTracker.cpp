@@ -13,80 +13,69 @@ namespace bt::physics {
 
 namespace {
 
-// A touching pair of bodies after a tick, lower key first, at its deepest point.
-struct Touch {
-    uint64_t a = 0, b = 0;
-    float distance = 0;
-    glm::vec3 point{0.0f};
-    Body* bodyA = nullptr;
-    Body* bodyB = nullptr;
-    bool operator<(const Touch& o) const {
-        if (a != o.a) return a < o.a;
-        if (b != o.b) return b < o.b;
-        return distance < o.distance;
-    }
-};
+bool Before(const ContactTracker::Touch& x, const ContactTracker::Touch& y) {
+    if (x.a != y.a) return x.a < y.a;
+    if (x.b != y.b) return x.b < y.b;
+    return x.distance < y.distance;
+}
 
 // The deepest point of each manifold with points between two bodies, one at least stirred.
-std::vector<Touch> TouchesNow(btDispatcher& dispatcher) {
-    std::vector<Touch> now;
+void TouchesNow(btDispatcher& dispatcher, std::vector<ContactTracker::Touch>& now) {
+    now.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
-        Body* a = BodyOf(m->getBody0());
-        Body* b = BodyOf(m->getBody1());
+        const Body* a = BodyOf(m->getBody0());
+        const Body* b = BodyOf(m->getBody1());
         if (!a || !b || a == b || !(a->stirred || b->stirred)) continue;
         int best = 0;
         for (int p = 1; p < points; ++p)
             if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
-        const btManifoldPoint& pt = m->getContactPoint(best);
         if (a->key > b->key) std::swap(a, b);
-        Touch t;
-        t.a = a->key;
-        t.b = b->key;
-        t.bodyA = a;
-        t.bodyB = b;
-        t.distance = pt.getDistance();
-        t.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-        now.push_back(t);
+        now.push_back({a->key, b->key, m->getContactPoint(best).getDistance(), i, best});
     }
-    std::sort(now.begin(), now.end());
-    return now;
+    std::sort(now.begin(), now.end(), Before);
 }
 
 }  // namespace
 
 std::vector<StartEvent> ContactTracker::FindStarts(btDispatcher& dispatcher, const std::vector<Body*>& order,
                                                    float touchDistance) {
-    std::vector<uint64_t> stirred;  // in key order, as `order` is
+    stirred_.clear();  // in key order, as `order` is
     for (Body* b : order) {
         b->stirred = b->stirred || b->Awake();
-        if (b->stirred) stirred.push_back(b->key);
+        if (b->stirred) stirred_.push_back(b->key);
     }
-    auto isStirred = [&](uint64_t key) { return std::binary_search(stirred.begin(), stirred.end(), key); };
-    const std::vector<Touch> now = TouchesNow(dispatcher);
+    auto isStirred = [&](uint64_t key) { return std::binary_search(stirred_.begin(), stirred_.end(), key); };
+    TouchesNow(dispatcher, now_);
 
-    std::vector<PairKey> kept;  // pairs of still bodies, as they were
+    kept_.clear();  // pairs of still bodies, as they were
     for (const PairKey& k : touching_)
-        if (!isStirred(k.a) && !isStirred(k.b)) kept.push_back(k);
-    std::vector<PairKey> next;
+        if (!isStirred(k.a) && !isStirred(k.b)) kept_.push_back(k);
+    next_.clear();
     std::vector<StartEvent> starts;
-    next.reserve(now.size());
     size_t old = 0;  // both lists are sorted: walk them side by side
-    for (size_t i = 0; i < now.size(); ++i) {
-        const Touch& t = now[i];
-        if (i > 0 && now[i - 1].a == t.a && now[i - 1].b == t.b) continue;  // first is the deepest
+    for (size_t i = 0; i < now_.size(); ++i) {
+        const Touch& t = now_[i];
+        if (i > 0 && now_[i - 1].a == t.a && now_[i - 1].b == t.b) continue;  // first is the deepest
         const PairKey key{t.a, t.b};
         while (old < touching_.size() && touching_[old] < key) ++old;
         const bool was = old < touching_.size() && touching_[old] == key;
         if (!was && !(t.distance <= touchDistance)) continue;
-        next.push_back(key);
-        if (!was) starts.push_back({t.bodyA->object->Ref(), t.bodyB->object->Ref(), t.point});
+        next_.push_back(key);
+        if (was) continue;
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(t.manifold);
+        const btManifoldPoint& pt = m->getContactPoint(t.point);
+        const Body* a = BodyOf(m->getBody0());
+        const Body* b = BodyOf(m->getBody1());
+        if (a->key > b->key) std::swap(a, b);
+        starts.push_back({a->object->Ref(), b->object->Ref(),
+                          (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f});
     }
     touching_.clear();
-    std::merge(kept.begin(), kept.end(), next.begin(), next.end(), std::back_inserter(touching_));
+    std::merge(kept_.begin(), kept_.end(), next_.begin(), next_.end(), std::back_inserter(touching_));
     fresh_ = false;
     return starts;
 }

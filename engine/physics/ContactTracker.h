@@ -51,9 +51,21 @@ public:
 
     const std::vector<PairKey>& Touching() const { return touching_; }
 
+    // A touching pair after a tick, lower key first, at its deepest point (by index: most pairs
+    // only need their keys).
+    struct Touch {
+        uint64_t a = 0, b = 0;
+        float distance = 0;
+        int manifold = 0, point = 0;
+    };
+
 private:
     std::vector<PairKey> touching_;  // sorted
     bool fresh_ = true;
+    // Kept between ticks for their capacity.
+    std::vector<uint64_t> stirred_;
+    std::vector<Touch> now_;
+    std::vector<PairKey> kept_, next_;
 };
 
 // Tells both objects of each start, lower key first. Handlers may destroy or create objects, or

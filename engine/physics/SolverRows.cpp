@@ -107,6 +107,28 @@ btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies,
     return Iterate(GivenRows{contact_, friction_});
 }
 
+void Solver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject**, int, btPersistentManifold**, int,
+                                                           btTypedConstraint**, int, const btContactSolverInfo& info,
+                                                           btIDebugDraw*) {
+    if (!info.m_splitImpulse) return;
+    // A row without a penetration to recover neither moves its bodies nor adds to the residual.
+    penetrating_.resize(0);
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contacts; ++j)
+        if (m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]].m_rhsPenetration != btScalar(0))
+            penetrating_.push_back(m_orderTmpConstraintPool[j]);
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        btScalar residual = 0;
+        for (int j = 0; j < penetrating_.size(); ++j) {
+            const btSolverConstraint& c = m_tmpSolverContactConstraintPool[penetrating_[j]];
+            const btScalar r = resolveSplitPenetrationImpulse(m_tmpSolverBodyPool[c.m_solverBodyIdA],
+                                                              m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+            residual = btMax(residual, r * r);
+        }
+        if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
+    }
+}
+
 template <class Rows>
 btScalar Solver::Iterate(const Rows& rows) {
     btScalar residual = 0;

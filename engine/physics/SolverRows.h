@@ -27,12 +27,20 @@ public:
                                   btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                   int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debug) override;
 
+    // As Bullet's, over the contact rows that have a penetration to recover (Bullet walks every
+    // row each iteration, and in a heap few have one).
+    void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                       btPersistentManifold** manifolds, int numManifolds,
+                                                       btTypedConstraint** constraints, int numConstraints,
+                                                       const btContactSolverInfo& info, btIDebugDraw* debug) override;
+
 private:
     template <class Rows>
     btScalar Iterate(const Rows& rows);
 
     btSingleConstraintRowSolver contact_ = &SolveRowLowerLimit;
     btSingleConstraintRowSolver friction_ = &SolveRowClamped;
+    btAlignedObjectArray<int> penetrating_;  // kept for its capacity
 };
 
 }  // namespace bt::physics
