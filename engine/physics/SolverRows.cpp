@@ -1,5 +1,7 @@
 #include "engine/physics/SolverRows.h"
 
+#include <vector>
+
 #include <emmintrin.h>
 
 namespace bt::physics {
@@ -42,11 +44,28 @@ inline void Apply(btSolverBody& s, const btVector3& normal, const btVector3& ang
     Store(s.m_deltaAngularVelocity, _mm_add_ps(Load(s.m_deltaAngularVelocity), _mm_and_ps(turn, mask)));
 }
 
-// One row: the impulse it needs this iteration, kept at or above its lower limit and, for a
-// friction row, at or below its upper one.
-template <bool kUpperLimit>
-btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm - RelativeVelocity(a, b, c) * c.m_jacDiagABInv;
+// The same where one side never moves: its terms are zeros, which add nothing to the sum.
+inline float RelativeVelocityOfA(const btSolverBody& a, const btSolverConstraint& c) {
+    return SumXyz(_mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity)),
+                             _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity))));
+}
+inline float RelativeVelocityOfB(const btSolverBody& b, const btSolverConstraint& c) {
+    return SumXyz(_mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_deltaLinearVelocity)),
+                             _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.m_deltaAngularVelocity))));
+}
+
+// Which of a row's sides moves: a fixed side (a static or kinematic body) takes no impulse, so
+// its velocity changes stay zero.
+enum class Sides { Both, OnlyA, OnlyB };
+
+// The impulse the row needs given its velocity error, kept at or above its lower limit and, for
+// a friction row, at or below its upper one; applied to the moving sides.
+template <bool kUpperLimit, Sides kSides>
+btScalar SolveRowWith(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    const float velocity = kSides == Sides::Both    ? RelativeVelocity(a, b, c)
+                           : kSides == Sides::OnlyA ? RelativeVelocityOfA(a, c)
+                                                    : RelativeVelocityOfB(b, c);
+    btScalar delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm - velocity * c.m_jacDiagABInv;
     const btScalar sum = c.m_appliedImpulse + delta;
     if (sum < c.m_lowerLimit) {
         delta = c.m_lowerLimit - c.m_appliedImpulse;
@@ -57,29 +76,37 @@ btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c)
     } else {
         c.m_appliedImpulse = sum;
     }
-    Apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
-    Apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    if (kSides != Sides::OnlyB) Apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    if (kSides != Sides::OnlyA) Apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
     return delta * (btScalar(1) / c.m_jacDiagABInv);
 }
 
 }  // namespace
 
 btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    return SolveRow<false>(a, b, c);
+    return SolveRowWith<false, Sides::Both>(a, b, c);
 }
 
 btScalar SolveRowClamped(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    return SolveRow<true>(a, b, c);
+    return SolveRowWith<true, Sides::Both>(a, b, c);
 }
 
 namespace {
 
+// The four-lane rows, one-sided against a fixed body (many of a heap's rows are against the floor).
 struct FastRows {
+    const std::vector<unsigned char>& fixed;  // by solver body
+    template <bool kUpperLimit>
+    btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const {
+        if (fixed[std::size_t(c.m_solverBodyIdB)]) return SolveRowWith<kUpperLimit, Sides::OnlyA>(a, b, c);
+        if (fixed[std::size_t(c.m_solverBodyIdA)]) return SolveRowWith<kUpperLimit, Sides::OnlyB>(a, b, c);
+        return SolveRowWith<kUpperLimit, Sides::Both>(a, b, c);
+    }
     btScalar Contact(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const {
-        return SolveRowLowerLimit(a, b, c);
+        return Row<false>(a, b, c);
     }
     btScalar Friction(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const {
-        return SolveRowClamped(a, b, c);
+        return Row<true>(a, b, c);
     }
 };
 
@@ -88,6 +115,14 @@ struct GivenRows {
     btScalar Contact(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const { return contact(a, b, c); }
     btScalar Friction(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) const { return friction(a, b, c); }
 };
+
+// A body no impulse can move: none behind it, or one without inverse mass or inertia.
+bool Fixed(const btSolverBody& s) {
+    if (!s.m_originalBody) return true;
+    if (!s.m_invMass.isZero()) return false;
+    const btMatrix3x3& inertia = s.m_originalBody->getInvInertiaTensorWorld();
+    return inertia[0].isZero() && inertia[1].isZero() && inertia[2].isZero();
+}
 
 }  // namespace
 
@@ -103,8 +138,13 @@ btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies,
             iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debug);
     // Bullet runs the contact rows for the given iterations only (more are for joints).
     if (iteration >= info.m_numIterations) return 0;
-    if (contact_ == &SolveRowLowerLimit && friction_ == &SolveRowClamped) return Iterate(FastRows{});
-    return Iterate(GivenRows{contact_, friction_});
+    if (!fast_) return Iterate(GivenRows{contact_, friction_});
+    if (iteration == 0 || fixed_.size() != std::size_t(m_tmpSolverBodyPool.size())) {
+        // The bodies stay the same through a group's iterations.
+        fixed_.resize(std::size_t(m_tmpSolverBodyPool.size()));
+        for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) fixed_[std::size_t(i)] = Fixed(m_tmpSolverBodyPool[i]);
+    }
+    return Iterate(FastRows{fixed_});
 }
 
 void Solver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject**, int, btPersistentManifold**, int,

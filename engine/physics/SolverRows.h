@@ -3,6 +3,8 @@
 // of the solver's time: these do the same work four lanes at a time.
 #pragma once
 
+#include <vector>
+
 #include <btBulletDynamicsCommon.h>
 
 namespace bt::physics {
@@ -19,9 +21,10 @@ btScalar SolveRowClamped(btSolverBody& a, btSolverBody& b, const btSolverConstra
 class Solver final : public btSequentialImpulseConstraintSolver {
 public:
     Solver() = default;
-    // Other rows, for checking the iteration against Bullet's own with its scalar rows.
+    // Other rows, two-sided on every row: for checking the iteration against Bullet's own with its
+    // scalar rows, and the one-sided rows against the two-sided ones.
     Solver(btSingleConstraintRowSolver contact, btSingleConstraintRowSolver friction)
-        : contact_(contact), friction_(friction) {}
+        : contact_(contact), friction_(friction), fast_(false) {}
 
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
@@ -40,6 +43,8 @@ private:
 
     btSingleConstraintRowSolver contact_ = &SolveRowLowerLimit;
     btSingleConstraintRowSolver friction_ = &SolveRowClamped;
+    bool fast_ = true;                       // the four-lane rows, one-sided where a body is fixed
+    std::vector<unsigned char> fixed_;       // by solver body, for this group's iterations
     btAlignedObjectArray<int> penetrating_;  // kept for its capacity
 };
 

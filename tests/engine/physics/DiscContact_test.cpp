@@ -385,7 +385,7 @@ class DiscWorld {
 public:
     // The game's own parts in place of Bullet's: the reading-ahead dispatcher, the solver's own
     // iteration (with its four-lane rows, or with Bullet's scalar rows to compare the iteration).
-    enum class Iteration { Bullets, OwnWithBulletsRows, Own };
+    enum class Iteration { Bullets, OwnWithBulletsRows, OwnTwoSided, Own };
     struct Parts {
         bool readAhead = false;
         Iteration iteration = Iteration::Bullets;
@@ -430,6 +430,7 @@ public:
 private:
     static std::unique_ptr<btSequentialImpulseConstraintSolver> MakeSolver(Iteration i) {
         if (i == Iteration::Own) return std::make_unique<Solver>();
+        if (i == Iteration::OwnTwoSided) return std::make_unique<Solver>(&SolveRowLowerLimit, &SolveRowClamped);
         if (i == Iteration::OwnWithBulletsRows) {
             btSequentialImpulseConstraintSolver bullets;
             return std::make_unique<Solver>(bullets.getScalarConstraintRowSolverLowerLimit(),
@@ -568,6 +569,11 @@ TEST(DiscWorld, TheReadingAheadDispatcherGivesBulletsOwnBits) {
 // The solver's own iteration visits the rows as Bullet's does: with Bullet's rows, the same bits.
 TEST(DiscWorld, TheOwnIterationWithBulletsRowsGivesBulletsBits) {
     EXPECT_TRUE(SameBits(PileBits({false, Iteration::OwnWithBulletsRows}), PileBits({})));
+}
+
+// A row against the floor leaves out the floor's side: its terms are zeros, so the bits stay.
+TEST(DiscWorld, OneSidedRowsAgainstAFixedBodyGiveTheTwoSidedBits) {
+    EXPECT_TRUE(SameBits(PileBits({false, Iteration::Own}), PileBits({false, Iteration::OwnTwoSided})));
 }
 
 // The four-lane rows round differently, so a falling heap soon takes another course; a stack
