@@ -51,7 +51,8 @@ btScalar Extent(const Disc& d, const btVector3& n) {
 bool ReadDisc(const btCollisionShape& s, const btTransform& t, Disc& d) {
     const auto& cyl = static_cast<const btCylinderShape&>(s);
     const int up = cyl.getUpAxis();
-    const btVector3 he = cyl.getHalfExtentsWithMargin();
+    const btScalar margin = cyl.getMargin();  // as getHalfExtentsWithMargin, with one virtual call
+    const btVector3 he = cyl.getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin);
     const btScalar r1 = he[(up + 1) % 3], r2 = he[(up + 2) % 3];
     // Elliptic cylinders are not discs.
     if (!(r1 > 0) || !(he[up] > 0) || !(std::abs(r1 - r2) <= btScalar(1e-4) * r1)) return false;
@@ -62,7 +63,7 @@ bool ReadDisc(const btCollisionShape& s, const btTransform& t, Disc& d) {
     d.v = m.getColumn((up + 2) % 3);
     d.r = r1;
     d.h = he[up];
-    d.m = std::min(cyl.getMargin(), std::min(r1, d.h));
+    d.m = std::min(margin, std::min(r1, d.h));
     return std::isfinite(d.c.length2()) && std::isfinite(d.axis.length2());
 }
 
@@ -483,6 +484,7 @@ private:
         if (manifold_) return;
         manifold_ = m_dispatcher->getNewManifold(b0, b1);
         ownManifold_ = true;
+        thresholdOf_ = nullptr;
     }
 
     // Bullet's convex answer (the closest points of the cores, pushed out by the margins) from our
@@ -530,7 +532,12 @@ private:
                                              s1.getContactBreakingThreshold(gContactBreakingThreshold))
                                   : gContactBreakingThreshold;
         }
-        return manifold_ ? manifold_->getContactBreakingThreshold() : threshold_;
+        if (!manifold_) return threshold_;
+        if (manifold_ != thresholdOf_) {  // a manifold keeps the threshold it was made with
+            thresholdOf_ = manifold_;
+            manifoldThreshold_ = manifold_->getContactBreakingThreshold();
+        }
+        return manifoldThreshold_;
     }
 
     // Made on first need: most disc pairs never fall back. The wrappers only pass through to
@@ -552,6 +559,8 @@ private:
     const btCollisionShape* shape0_ = nullptr;
     const btCollisionShape* shape1_ = nullptr;
     btScalar threshold_ = 0;
+    const btPersistentManifold* thresholdOf_ = nullptr;
+    btScalar manifoldThreshold_ = 0;
     bool ownManifold_ = false;
     bool swapped_;
 };
