@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <unistd.h>
 
 #include "apps/brasstide/HeadlessRunner.h"
 #include "engine/physics/BoxCollider.h"
@@ -44,7 +45,9 @@ struct Table {
     // scatter: each coin of the drop grid moved by up to 0.3 each way, from the seed (the grid
     // alone gives every seed the same heap).
     Table(int coins, double settleSeconds, uint64_t seed = 3, bool scatter = false) {
-        dir = std::filesystem::temp_directory_path() / ("bt_bench_" + std::to_string(coins));
+        // By process: two runs side by side must not clear each other's folder.
+        dir = std::filesystem::temp_directory_path() /
+              ("bt_bench_" + std::to_string(getpid()) + "_" + std::to_string(coins));
         std::filesystem::remove_all(dir);
         App::Options o;
         o.dataDir = dir;
@@ -329,7 +332,7 @@ BENCHMARK(BM_TableSpeedUp)->Unit(benchmark::kMillisecond);
 // The same for a headless run played as the runner's --autoplay does it: a fresh table from
 // start-up, taps at the given rate, for a game minute.
 void BM_AutoplaySpeedUp(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "bt_bench_autoplay";
+    const auto dir = std::filesystem::temp_directory_path() / ("bt_bench_autoplay_" + std::to_string(getpid()));
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         runner::RunOptions o;

@@ -84,11 +84,6 @@ struct Simplex {
         }
         n = f.n;
     }
-    D3 Point() const {
-        D3 v;
-        for (int i = 0; i < n; ++i) v += w[i] * l[i];
-        return v;
-    }
 };
 
 // The feature of triangle (i, j, k) nearest the origin, with weights.
@@ -121,36 +116,38 @@ Feature NearestOnTriangle(const Simplex& s, int i, int j, int k) {
     return {{i, j, k}, {1 - v - w, v, w}, 3};
 }
 
-double Length2(const Simplex& s, const Feature& f) {
+// The feature's point: its points by its weights, in its order (as the simplex sums them once it
+// keeps only the feature).
+D3 PointOf(const Simplex& s, const Feature& f) {
     D3 p;
     for (int m = 0; m < f.n; ++m) p += s.w[f.which[m]] * f.weight[m];
-    return p.length2();
+    return p;
 }
 
-// Reduces the simplex (of two to four points: the search adds one to at least one) to its feature
+// The feature of the simplex (of two to four points: the search adds one to at least one)
 // nearest the origin; false where the origin lies inside.
-bool Reduce(Simplex& s) {
+bool Nearest(const Simplex& s, Feature& out) {
     switch (s.n) {
         case 2: {
             const D3 ab = s.w[1] - s.w[0];
             const double len2 = ab.length2();
             const double t = len2 > 0 ? -s.w[0].dot(ab) / len2 : 0;
             if (t <= 0)
-                s.Keep({{0}, {1}, 1});
+                out = {{0}, {1}, 1};
             else if (t >= 1)
-                s.Keep({{1}, {1}, 1});
+                out = {{1}, {1}, 1};
             else
-                s.Keep({{0, 1}, {1 - t, t}, 2});
+                out = {{0, 1}, {1 - t, t}, 2};
             return true;
         }
         case 3:
-            s.Keep(NearestOnTriangle(s, 0, 1, 2));
+            out = NearestOnTriangle(s, 0, 1, 2);
             return true;
         default: {
             // Inside when on the fourth point's side of every face; else the nearest of the faces
             // (all four: the sign tests are unsure on a nearly flat simplex, the distances are not).
             static constexpr int kFaces[4][4] = {{0, 1, 2, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {1, 3, 2, 0}};
-            Feature best{};
+            out = {};
             double bestD2 = 1e300;
             bool outside = false;
             for (const auto& f : kFaces) {
@@ -159,15 +156,13 @@ bool Reduce(Simplex& s) {
                 const double origin = -a.dot(n), other = (d - a).dot(n);
                 outside = outside || origin * other < 0 || other == 0;
                 const Feature near = NearestOnTriangle(s, f[0], f[1], f[2]);
-                const double d2 = Length2(s, near);
+                const double d2 = PointOf(s, near).length2();
                 if (d2 < bestD2) {
                     bestD2 = d2;
-                    best = near;
+                    out = near;
                 }
             }
-            if (!outside) return false;
-            s.Keep(best);
-            return true;
+            return outside;
         }
     }
 }
@@ -227,18 +222,19 @@ CoreClosest ClosestCores(const CoreShape& a0, const CoreShape& b0, btScalar limi
         // The gain is the distance times its gap to the lower bound w gives along v.
         const double gain = dist2 - vw;
         if (gain <= dist2 * kRelError2 || gain * gain <= dist2 * (kGap * kGap)) break;
-        const Simplex before = s;
         s.w[s.n] = w;
         s.a[s.n] = pa;
         s.b[s.n] = pb;
         ++s.n;
-        if (!Reduce(s)) return out;  // the origin is inside: the cores overlap
-        const D3 next = s.Point();
+        Feature f{};
+        if (!Nearest(s, f)) return out;  // the origin is inside: the cores overlap
+        const D3 next = PointOf(s, f);
         if (!(next.length2() < dist2)) {
             // No closer: rounding on a nearly flat simplex. The last one stands.
-            s = before;
+            --s.n;
             break;
         }
+        s.Keep(f);
         const bool stalled = !(dist2 - next.length2() > 1e-12 * dist2);
         vd = next;
         dist2 = next.length2();
