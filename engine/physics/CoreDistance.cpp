@@ -145,7 +145,9 @@ bool Nearest(const Simplex& s, Feature& out) {
             return true;
         default: {
             // Inside when on the fourth point's side of every face; else the nearest of the faces
-            // (all four: the sign tests are unsure on a nearly flat simplex, the distances are not).
+            // by distance (the sign tests are unsure on a nearly flat simplex, the distances are
+            // not). The first face is the last triangle, whose nearest point the new one must beat:
+            // only the other three are candidates.
             static constexpr int kFaces[4][4] = {{0, 1, 2, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {1, 3, 2, 0}};
             out = {};
             double bestD2 = 1e300;
@@ -155,6 +157,7 @@ bool Nearest(const Simplex& s, Feature& out) {
                 const D3 n = (b - a).cross(c - a);
                 const double origin = -a.dot(n), other = (d - a).dot(n);
                 outside = outside || origin * other < 0 || other == 0;
+                if (f[3] == 3) continue;
                 const Feature near = NearestOnTriangle(s, f[0], f[1], f[2]);
                 const double d2 = PointOf(s, near).length2();
                 if (d2 < bestD2) {
