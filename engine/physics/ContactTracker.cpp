@@ -16,25 +16,22 @@ namespace {
 bool Before(const ContactTracker::Touch& x, const ContactTracker::Touch& y) {
     if (x.a != y.a) return x.a < y.a;
     if (x.b != y.b) return x.b < y.b;
-    return x.distance < y.distance;
+    return x.manifold < y.manifold;
 }
 
-// The deepest point of each manifold with points between two bodies, one at least stirred.
+// Each manifold with points between two bodies, one at least stirred, in pair order. Their points
+// are read only for pairs that did not touch before.
 void TouchesNow(btDispatcher& dispatcher, std::vector<ContactTracker::Touch>& now) {
     now.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
+        if (m->getNumContacts() == 0) continue;
         const Body* a = BodyOf(m->getBody0());
         const Body* b = BodyOf(m->getBody1());
         if (!a || !b || a == b || !(a->stirred || b->stirred)) continue;
-        int best = 0;
-        for (int p = 1; p < points; ++p)
-            if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
         if (a->key > b->key) std::swap(a, b);
-        now.push_back({a->key, b->key, m->getContactPoint(best).getDistance(), i, best});
+        now.push_back({a->key, b->key, i});
     }
     std::sort(now.begin(), now.end(), Before);
 }
@@ -57,22 +54,32 @@ std::vector<StartEvent> ContactTracker::FindStarts(btDispatcher& dispatcher, con
     next_.clear();
     std::vector<StartEvent> starts;
     size_t old = 0;  // both lists are sorted: walk them side by side
-    for (size_t i = 0; i < now_.size(); ++i) {
-        const Touch& t = now_[i];
-        if (i > 0 && now_[i - 1].a == t.a && now_[i - 1].b == t.b) continue;  // first is the deepest
-        const PairKey key{t.a, t.b};
+    for (size_t i = 0; i < now_.size();) {
+        const PairKey key{now_[i].a, now_[i].b};
+        size_t end = i + 1;  // the pair's manifolds (several for compound bodies)
+        while (end < now_.size() && now_[end].a == key.a && now_[end].b == key.b) ++end;
         while (old < touching_.size() && touching_[old] < key) ++old;
-        const bool was = old < touching_.size() && touching_[old] == key;
-        if (!was && !(t.distance <= touchDistance)) continue;
+        if (old < touching_.size() && touching_[old] == key) {
+            next_.push_back(key);  // still touching while it keeps any point
+            i = end;
+            continue;
+        }
+        // A new touch starts at the pair's deepest point, when that lies within the touch distance.
+        const btManifoldPoint* deepest = nullptr;
+        for (; i < end; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(now_[i].manifold);
+            for (int p = 0; p < m->getNumContacts(); ++p)
+                if (!deepest || m->getContactPoint(p).getDistance() < deepest->getDistance())
+                    deepest = &m->getContactPoint(p);
+        }
+        if (!(deepest->getDistance() <= touchDistance)) continue;
         next_.push_back(key);
-        if (was) continue;
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(t.manifold);
-        const btManifoldPoint& pt = m->getContactPoint(t.point);
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(now_[end - 1].manifold);
         const Body* a = BodyOf(m->getBody0());
         const Body* b = BodyOf(m->getBody1());
         if (a->key > b->key) std::swap(a, b);
         starts.push_back({a->object->Ref(), b->object->Ref(),
-                          (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f});
+                          (ToGlm(deepest->getPositionWorldOnA()) + ToGlm(deepest->getPositionWorldOnB())) * 0.5f});
     }
     touching_.clear();
     std::merge(kept_.begin(), kept_.end(), next_.begin(), next_.end(), std::back_inserter(touching_));

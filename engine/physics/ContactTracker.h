@@ -51,12 +51,10 @@ public:
 
     const std::vector<PairKey>& Touching() const { return touching_; }
 
-    // A touching pair after a tick, lower key first, at its deepest point (by index: most pairs
-    // only need their keys).
+    // A manifold with points after a tick, by its pair (lower key first) and its index.
     struct Touch {
         uint64_t a = 0, b = 0;
-        float distance = 0;
-        int manifold = 0, point = 0;
+        int manifold = 0;
     };
 
 private:
