@@ -66,18 +66,20 @@ private:
 
 class FakeAdServices : public HeadlessAppServices {
 public:
-    explicit FakeAdServices(Log& log) : HeadlessAppServices({}, log) {}
+    FakeAdServices(const std::filesystem::path& dataFolder, Log& log)
+        : HeadlessAppServices({.dataFolder = dataFolder}, log) {}
     AdClient& Ads() override { return fake; }
     FakeAdClient fake;
 };
 
 // The app's log exists only once the app does, so the services log to their own.
 struct FakeGame {
+    TempDir data;  // the services' own data folder (not the working directory)
     Log servicesLog;
     FakeAdServices* services = nullptr;
     std::unique_ptr<ServicesGame> game;
     FakeGame() {
-        auto s = std::make_unique<FakeAdServices>(servicesLog);
+        auto s = std::make_unique<FakeAdServices>(data.path(), servicesLog);
         services = s.get();
         game = std::make_unique<ServicesGame>(std::move(s));
     }
