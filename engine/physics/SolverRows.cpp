@@ -23,13 +23,17 @@ inline float SumXyz(__m128 v) {
     return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(v, y), z));
 }
 
+// One side's share of a row's velocity error, lane by lane: its velocity changes so far along the
+// row's normal and turning arm.
+inline __m128 SideTerms(const btVector3& normal, const btVector3& arm, const btSolverBody& s) {
+    return _mm_add_ps(_mm_mul_ps(Load(normal), Load(s.m_deltaLinearVelocity)),
+                      _mm_mul_ps(Load(arm), Load(s.m_deltaAngularVelocity)));
+}
+
 // The row's velocity error against both bodies' velocity changes so far.
 inline float RelativeVelocity(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
-    const __m128 t = _mm_add_ps(_mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity)),
-                                           _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity))),
-                                _mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_deltaLinearVelocity)),
-                                           _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.m_deltaAngularVelocity))));
-    return SumXyz(t);
+    return SumXyz(_mm_add_ps(SideTerms(c.m_contactNormal1, c.m_relpos1CrossNormal, a),
+                             SideTerms(c.m_contactNormal2, c.m_relpos2CrossNormal, b)));
 }
 
 // As btSolverBody::internalApplyImpulse: a fixed body (no original) takes nothing.
@@ -46,12 +50,10 @@ inline void Apply(btSolverBody& s, const btVector3& normal, const btVector3& ang
 
 // The same where one side never moves: its terms are zeros, which add nothing to the sum.
 inline float RelativeVelocityOfA(const btSolverBody& a, const btSolverConstraint& c) {
-    return SumXyz(_mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity)),
-                             _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity))));
+    return SumXyz(SideTerms(c.m_contactNormal1, c.m_relpos1CrossNormal, a));
 }
 inline float RelativeVelocityOfB(const btSolverBody& b, const btSolverConstraint& c) {
-    return SumXyz(_mm_add_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_deltaLinearVelocity)),
-                             _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.m_deltaAngularVelocity))));
+    return SumXyz(SideTerms(c.m_contactNormal2, c.m_relpos2CrossNormal, b));
 }
 
 // Which of a row's sides moves: a fixed side (a static or kinematic body) takes no impulse, so
