@@ -5,6 +5,7 @@
 #include "engine/render/gl/FontAtlasCache.h"
 
 #include <cfloat>
+#include <cstring>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -101,6 +102,36 @@ TEST(FontAtlasCache, APayloadThatDoesNotFitLeavesTheAtlasToBeBaked) {
     EXPECT_FALSE(other.IsBuilt());
     EXPECT_TRUE(other.Build());
     EXPECT_TRUE(other.IsBuilt());
+}
+
+// The payload's rectangles follow its version, size and count; each is x, y, width, height.
+void PutU32(std::string& payload, size_t at, uint32_t v) { std::memcpy(payload.data() + at, &v, sizeof v); }
+uint32_t GetU32(const std::string& payload, size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, payload.data() + at, sizeof v);
+    return v;
+}
+
+TEST(FontAtlasCache, ARectangleOutsideTheTextureIsRefusedEvenWhereItsEdgeWrapsRound) {
+    ImFontAtlas baked;
+    AddFaces(baked);
+    ASSERT_TRUE(baked.Build());
+    const std::string payload = SaveFontAtlas(baked);
+    ASSERT_GE(GetU32(payload, 12), 1u) << "ImGui's own rectangles are saved";
+    const uint32_t w = GetU32(payload, 24), h = GetU32(payload, 28);
+    struct Corner {
+        uint32_t x, y;
+    };
+    const uint32_t texW = GetU32(payload, 4), texH = GetU32(payload, 8);
+    for (const Corner corner : {Corner{texW - w + 1, 0}, Corner{0, texH - h + 1}, Corner{0u - w + 1, 0u - h + 1}}) {
+        std::string crafted = payload;
+        PutU32(crafted, 16, corner.x);
+        PutU32(crafted, 20, corner.y);
+        ImFontAtlas atlas;
+        AddFaces(atlas);
+        EXPECT_FALSE(RestoreFontAtlas(atlas, crafted)) << corner.x << ", " << corner.y;
+        EXPECT_FALSE(atlas.IsBuilt());
+    }
 }
 
 TEST(UiRendererFonts, ASecondStartTakesTheAtlasFromTheCache) {

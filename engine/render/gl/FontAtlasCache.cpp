@@ -176,8 +176,9 @@ bool RestoreFontAtlas(ImFontAtlas& atlas, std::string_view payload) {
     if (atlas.CustomRects.Size != static_cast<int>(rects.size())) return false;
     for (size_t i = 0; i < rects.size(); ++i) {
         const ImFontAtlasCustomRect& c = atlas.CustomRects[static_cast<int>(i)];
-        if (c.Width != rects[i].w || c.Height != rects[i].h || rects[i].x + rects[i].w > width ||
-            rects[i].y + rects[i].h > height)
+        // Summed wide: a corner near 2^32 must not wrap round into the texture.
+        if (c.Width != rects[i].w || c.Height != rects[i].h || uint64_t{rects[i].x} + rects[i].w > width ||
+            uint64_t{rects[i].y} + rects[i].h > height)
             return false;
     }
     atlas.TexID = nullptr;
