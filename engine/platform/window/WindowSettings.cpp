@@ -1,4 +1,5 @@
-// A flat JSON object of texts, read once and written whole at every change (a key press).
+// A flat JSON object of texts (read as config.json is), read once and written whole at every
+// change (a key press).
 #include "engine/platform/window/WindowSettings.h"
 
 #include <nlohmann/json.hpp>
@@ -9,38 +10,30 @@
 namespace bt {
 
 WindowSettings::WindowSettings(const std::filesystem::path& dataFolder, Log& log)
-    : file_(dataFolder / kFileName), log_(&log), text_("{}") {
+    : file_(dataFolder / kFileName), log_(&log) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     std::string error;
     std::optional<std::string> text = ReadFile(file_, &error);
-    const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    bool texts = j.is_object();
-    if (texts)
-        for (const auto& [key, value] : j.items()) texts = texts && value.is_string();
-    if (!texts) {
-        log_->Error(file_.string() + " is not an object of texts (" + (text ? "unreadable JSON" : error) +
-                    "); the window's choices start afresh");
+    std::optional<ConfigValues> values;
+    if (text) values = ParseConfigText(*text, &error);
+    if (!values) {
+        log_->Error(file_.string() + " is not an object of texts (" + error + "); the window's choices start afresh");
         KeepAside(file_, *log_);
         return;
     }
-    text_ = *text;
+    values_ = std::move(*values);
 }
 
 std::string WindowSettings::Get(std::string_view key) const {
-    const nlohmann::json j = nlohmann::json::parse(text_, nullptr, false);
-    if (!j.is_object()) return {};
-    const auto it = j.find(std::string(key));
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    const auto it = values_.find(key);
+    return it != values_.end() ? it->second : std::string();
 }
 
 void WindowSettings::Set(std::string_view key, std::string_view value) {
-    nlohmann::json j = nlohmann::json::parse(text_, nullptr, false);
-    if (!j.is_object()) j = nlohmann::json::object();
-    j[std::string(key)] = std::string(value);
-    text_ = j.dump(2) + "\n";
+    values_.insert_or_assign(std::string(key), std::string(value));
     std::string error;
-    if (!WriteFileAtomic(file_, text_, &error)) log_->Warning("window: " + error);
+    if (!WriteFileAtomic(file_, nlohmann::json(values_).dump(2) + "\n", &error)) log_->Warning("window: " + error);
 }
 
 }  // namespace bt

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace bt {
+#include "engine/platform/ConfigFile.h"
 
-class Log;
+namespace bt {
 
 class WindowSettings {
 public:
@@ -26,7 +26,7 @@ public:
 private:
     std::filesystem::path file_;
     Log* log_;
-    std::string text_;  // the file's JSON object, as last read or written
+    ConfigValues values_;  // as last read or written
 };
 
 }  // namespace bt
