@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,5 +22,10 @@ struct RgbaImage {
         return {p[0], p[1], p[2], p[3]};
     }
 };
+
+// As a picture cache entry's payload: width and height (little-endian, 32 bits each), then the
+// pixels. Unpacking gives nothing for a payload whose size does not match its header.
+std::string PackImage(const RgbaImage& image);
+std::optional<RgbaImage> UnpackImage(std::string_view payload);
 
 }  // namespace bt::gl
