@@ -162,6 +162,22 @@ TEST(Recording, RunsOfFramesAndQuickClicksTakeOneLineEach) {
     EXPECT_EQ(steps, "start\nframes 60 1/60\nmouse click 100 200\n30\nfixed 600\n");
 }
 
+// Words are split at spaces, tabs and carriage returns alike; so are a text value and its key.
+TEST(Recording, ATextValueAfterATabOrACarriageReturnIsReadWhole) {
+    RecordingWriter w(Header());
+    w.Add(StartStep{});
+    std::string text = w.Text();
+    for (auto [from, to] : {std::pair{"version 0.1.0", "version\r0.1.0"}, {"language Russian", "language\tRussian"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, std::string_view(from).size(), to);
+    }
+    const ParsedRecording parsed = ParseRecording(text);
+    ASSERT_TRUE(parsed.recording) << parsed.error->message;
+    EXPECT_EQ(parsed.recording->header.version, "0.1.0");
+    EXPECT_EQ(parsed.recording->header.language, "Russian");
+}
+
 // A player's half hour in a window: a click a second, the pointer moving for a quarter of the
 // frames, one frame in twenty of an odd length. It must stay under a megabyte.
 TEST(Recording, HalfAnHourInAWindowStaysUnderAMegabyte) {
