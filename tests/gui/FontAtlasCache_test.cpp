@@ -5,7 +5,9 @@
 #include "engine/render/gl/FontAtlasCache.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -131,6 +133,47 @@ TEST(FontAtlasCache, ARectangleOutsideTheTextureIsRefusedEvenWhereItsEdgeWrapsRo
         AddFaces(atlas);
         EXPECT_FALSE(RestoreFontAtlas(atlas, crafted)) << corner.x << ", " << corner.y;
         EXPECT_FALSE(atlas.IsBuilt());
+    }
+}
+
+// What ImGui's lookup cannot take, and its own builder never makes, is refused before it sees it.
+TEST(FontAtlasCache, AFontWithoutGlyphsOrWithAGlyphOffTheTextureIsRefused) {
+    ImFontAtlas baked;
+    AddFaces(baked);
+    ASSERT_TRUE(baked.Build());
+    const std::string payload = SaveFontAtlas(baked);
+    const size_t count = 16 + 16 * size_t{GetU32(payload, 12)} + 4 + 12;  // the first font's glyph count
+    const uint32_t glyphs = GetU32(payload, count);
+    ASSERT_GT(glyphs, 0u);
+    const size_t first = count + 4;  // its first glyph: codepoint, advance, x0 y0 x1 y1, u0 v0 u1 v1
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"no glyph",
+         [&](std::string& p) {
+             PutU32(p, count, 0);
+             p.erase(first, size_t{glyphs} * 40);
+         }},
+        {"an advance that is not a number",
+         [&](std::string& p) {
+             const float nan = std::nanf("");
+             std::memcpy(p.data() + first + 4, &nan, sizeof nan);
+         }},
+        {"a glyph beyond the texture",
+         [&](std::string& p) {
+             const float two = 2.0f;
+             std::memcpy(p.data() + first + 32, &two, sizeof two);  // v0
+         }},
+    };
+    for (const Case& c : cases) {
+        std::string crafted = payload;
+        c.damage(crafted);
+        ImFontAtlas atlas;
+        AddFaces(atlas);
+        EXPECT_FALSE(RestoreFontAtlas(atlas, crafted)) << c.what;
+        EXPECT_FALSE(atlas.IsBuilt()) << c.what;
     }
 }
 

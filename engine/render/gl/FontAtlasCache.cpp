@@ -6,6 +6,7 @@
 #include "engine/render/gl/FontAtlasCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -156,13 +157,19 @@ bool RestoreFontAtlas(ImFontAtlas& atlas, std::string_view payload) {
         SavedFont& f = fonts[i];
         uint32_t glyphs = 0;
         if (!r.F32(f.size) || !r.F32(f.ascent) || !r.F32(f.descent) || !r.U32(glyphs)) return false;
-        if (f.size != atlas.ConfigData[static_cast<int>(i)].SizePixels || glyphs > 0x110000) return false;
+        if (f.size != atlas.ConfigData[static_cast<int>(i)].SizePixels || !std::isfinite(f.ascent) ||
+            !std::isfinite(f.descent))
+            return false;
+        // ImGui's lookup needs a glyph to fall back on, and indexes glyphs in 16 bits (one kept for a tab).
+        if (glyphs == 0 || glyphs >= 0xFFFF) return false;
         if (r.Left() < static_cast<size_t>(glyphs) * sizeof(SavedGlyph)) return false;
         f.glyphs.resize(glyphs);
         for (SavedGlyph& g : f.glyphs) {
             if (!r.U32(g.codepoint) || g.codepoint > IM_UNICODE_CODEPOINT_MAX) return false;
             for (float* v : {&g.advance, &g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1})
-                if (!r.F32(*v)) return false;
+                if (!r.F32(*v) || !std::isfinite(*v)) return false;
+            for (float uv : {g.u0, g.v0, g.u1, g.v1})
+                if (uv < 0.0f || uv > 1.0f) return false;  // on the texture, as the packer placed it
         }
     }
     uint32_t rows = 0;
