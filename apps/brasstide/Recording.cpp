@@ -126,7 +126,9 @@ bool ParseFrameLength(std::string_view text, double& out) {
         out = static_cast<double>(p) / static_cast<double>(q);
         return true;
     }
-    return ParseExact(text, out);
+    if (!ParseExact(text, out)) return false;
+    if (out == 0) out = 0;  // "-0" is a length of nothing, as "0" is, and writes back as that
+    return true;
 }
 
 std::string Quoted(std::string_view s) {

@@ -178,6 +178,17 @@ TEST(Recording, ATextValueAfterATabOrACarriageReturnIsReadWhole) {
     EXPECT_EQ(parsed.recording->header.language, "Russian");
 }
 
+TEST(Recording, AFrameLengthOfMinusZeroIsZero) {
+    RecordingWriter w(Header());
+    w.Add(StartStep{});
+    const ParsedRecording parsed = ParseRecording(w.Text() + "frames 2 -0\n");
+    ASSERT_TRUE(parsed.recording) << parsed.error->message;
+    const auto* frames = std::get_if<FramesStep>(&parsed.recording->steps.back());
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->dt, 0.0);
+    EXPECT_FALSE(std::signbit(frames->dt)) << "it would write back as 0 and so read back as another length";
+}
+
 // A player's half hour in a window: a click a second, the pointer moving for a quarter of the
 // frames, one frame in twenty of an odd length. It must stay under a megabyte.
 TEST(Recording, HalfAnHourInAWindowStaysUnderAMegabyte) {
