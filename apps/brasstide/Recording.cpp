@@ -347,12 +347,11 @@ bool IsHex64(std::string_view s) {
 
 // The text after the first `words` words of a line and the single separator that follows them.
 std::string_view RestAfter(std::string_view line, size_t words) {
-    // The separators Tokens splits at, or a key and its value would part where the tokens do not.
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    // Split as Tokens splits, or a key and its value would part where the tokens do not.
     size_t i = 0;
     for (size_t w = 0; w < words; ++w) {
-        while (i < line.size() && space(line[i])) ++i;
-        while (i < line.size() && !space(line[i])) ++i;
+        while (i < line.size() && IsWordSeparator(line[i])) ++i;
+        while (i < line.size() && !IsWordSeparator(line[i])) ++i;
     }
     if (i < line.size()) ++i;
     return line.substr(i);

@@ -69,7 +69,9 @@ struct ParsedScript {
 ParsedScript ParseScript(std::string_view text);
 std::string_view CommandName(const CommandBody& body);
 
-// The words of a line, split at spaces and tabs (a carriage return counts as a space).
+// What parts the words of a line: a space or a tab (a carriage return counts as a space).
+inline bool IsWordSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// The words of a line, split at those.
 std::vector<std::string_view> Tokens(std::string_view line);
 // One command without its time ("press PlayButton"), as a script line or a recording holds it:
 // nothing, with *error saying what is wrong ("'tap' takes 2 arguments, got 1"), when it is none.
