@@ -167,7 +167,7 @@ void Solver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject**, 
                                                               m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
             residual = btMax(residual, r * r);
         }
-        if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
+        if (residual <= info.m_leastSquaresResidualThreshold) break;
     }
 }
 
