@@ -108,17 +108,31 @@ TEST(FontAtlasCache, APayloadThatDoesNotFitLeavesTheAtlasToBeBaked) {
 
 // The payload's rectangles follow its version, size and count; each is x, y, width, height.
 void PutU32(std::string& payload, size_t at, uint32_t v) { std::memcpy(payload.data() + at, &v, sizeof v); }
+void PutF32(std::string& payload, size_t at, float v) { std::memcpy(payload.data() + at, &v, sizeof v); }
 uint32_t GetU32(const std::string& payload, size_t at) {
     uint32_t v = 0;
     std::memcpy(&v, payload.data() + at, sizeof v);
     return v;
 }
 
-TEST(FontAtlasCache, ARectangleOutsideTheTextureIsRefusedEvenWhereItsEdgeWrapsRound) {
+std::string BakedPayload() {
     ImFontAtlas baked;
     AddFaces(baked);
-    ASSERT_TRUE(baked.Build());
-    const std::string payload = SaveFontAtlas(baked);
+    EXPECT_TRUE(baked.Build());
+    return SaveFontAtlas(baked);
+}
+
+// A damaged payload leaves a fresh atlas of the same fonts unbuilt, to be baked as usual.
+void ExpectRefused(const std::string& payload, const std::string& what) {
+    ImFontAtlas atlas;
+    AddFaces(atlas);
+    EXPECT_FALSE(RestoreFontAtlas(atlas, payload)) << what;
+    EXPECT_FALSE(atlas.IsBuilt()) << what;
+}
+
+TEST(FontAtlasCache, ARectangleOutsideTheTextureIsRefusedEvenWhereItsEdgeWrapsRound) {
+    const std::string payload = BakedPayload();
+    ASSERT_FALSE(payload.empty()) << "baked and saved";
     ASSERT_GE(GetU32(payload, 12), 1u) << "ImGui's own rectangles are saved";
     const uint32_t w = GetU32(payload, 24), h = GetU32(payload, 28);
     struct Corner {
@@ -129,19 +143,14 @@ TEST(FontAtlasCache, ARectangleOutsideTheTextureIsRefusedEvenWhereItsEdgeWrapsRo
         std::string crafted = payload;
         PutU32(crafted, 16, corner.x);
         PutU32(crafted, 20, corner.y);
-        ImFontAtlas atlas;
-        AddFaces(atlas);
-        EXPECT_FALSE(RestoreFontAtlas(atlas, crafted)) << corner.x << ", " << corner.y;
-        EXPECT_FALSE(atlas.IsBuilt());
+        ExpectRefused(crafted, std::to_string(corner.x) + ", " + std::to_string(corner.y));
     }
 }
 
 // What ImGui's lookup cannot take, and its own builder never makes, is refused before it sees it.
 TEST(FontAtlasCache, AFontWithoutGlyphsOrWithAGlyphOffTheTextureIsRefused) {
-    ImFontAtlas baked;
-    AddFaces(baked);
-    ASSERT_TRUE(baked.Build());
-    const std::string payload = SaveFontAtlas(baked);
+    const std::string payload = BakedPayload();
+    ASSERT_FALSE(payload.empty()) << "baked and saved";
     const size_t count = 16 + 16 * size_t{GetU32(payload, 12)} + 4 + 12;  // the first font's glyph count
     const uint32_t glyphs = GetU32(payload, count);
     ASSERT_GT(glyphs, 0u);
@@ -156,24 +165,13 @@ TEST(FontAtlasCache, AFontWithoutGlyphsOrWithAGlyphOffTheTextureIsRefused) {
              PutU32(p, count, 0);
              p.erase(first, size_t{glyphs} * 40);
          }},
-        {"an advance that is not a number",
-         [&](std::string& p) {
-             const float nan = std::nanf("");
-             std::memcpy(p.data() + first + 4, &nan, sizeof nan);
-         }},
-        {"a glyph beyond the texture",
-         [&](std::string& p) {
-             const float two = 2.0f;
-             std::memcpy(p.data() + first + 32, &two, sizeof two);  // v0
-         }},
+        {"an advance that is not a number", [&](std::string& p) { PutF32(p, first + 4, std::nanf("")); }},
+        {"a glyph beyond the texture", [&](std::string& p) { PutF32(p, first + 32, 2.0f); }},  // its v0
     };
     for (const Case& c : cases) {
         std::string crafted = payload;
         c.damage(crafted);
-        ImFontAtlas atlas;
-        AddFaces(atlas);
-        EXPECT_FALSE(RestoreFontAtlas(atlas, crafted)) << c.what;
-        EXPECT_FALSE(atlas.IsBuilt()) << c.what;
+        ExpectRefused(crafted, c.what);
     }
 }
 
