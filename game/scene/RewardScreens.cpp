@@ -65,13 +65,35 @@ float ScreenScale(const Scene& scene) {
     return LayoutWidth(ScreenPixels(scene), kReferenceLayout) / kReferenceLayout.x;
 }
 
+// How much the objects from `parent` up will have scaled their children's offsets once the
+// screen's start-time scaling has been done: every element among them is scaled by the screen's
+// scale (but those of the pop-ups' tag), on top of the scale it was built with.
+glm::vec2 ScaleBelow(const Scene& scene, const GameObject& parent) {
+    const float screen = ScreenScale(scene);
+    glm::vec2 scale(1.0f);
+    for (const GameObject* o = &parent; o; o = o->Parent()) {
+        scale *= glm::vec2(o->transform().localScale);
+        if (o->GetComponent<UIBase>() && o->tag != kInfoPopupsTag) scale *= screen;
+    }
+    return scale;
+}
+
+// Where `o` will be (x and y in world units) once that scaling has been done.
+glm::vec2 ScaledPosition(const Scene& scene, const GameObject& o) {
+    const glm::vec2 local(o.transform().localPosition);
+    const GameObject* parent = o.Parent();
+    return parent ? ScaledPosition(scene, *parent) + ScaleBelow(scene, *parent) * local : local;
+}
+
 // An element placed by its top-left corner in reference GUI pixels whatever it hangs from: a
-// group at any anchor, or another element's object.
+// group at any anchor, or another element's object (whose scaling moves its children with it,
+// so their offsets are laid out against the scale it will have).
 template <class T>
 T& Inside(ScreenBuilder& b, const std::string& name, GameObject& parent, glm::vec2 at, float z,
           const std::function<void(T&)>& configure) {
     const glm::vec3 p = parent.transform().Position();
-    return b.Element<T>(name, parent, -p.y, {at.x - p.x, at.y}, z - p.z, configure);
+    const glm::vec2 offset = (glm::vec2(at.x, -at.y) - ScaledPosition(b.scene, parent)) / ScaleBelow(b.scene, parent);
+    return b.Element<T>(name, parent, 0.0f, {offset.x, -offset.y}, z - p.z, configure);
 }
 
 // A picture stretched over `size`, under any parent.

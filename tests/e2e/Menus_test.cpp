@@ -116,5 +116,37 @@ TEST(Screens, TheFreeCoinAlertFollowsAnAdFromTheSecondOneOn) {
     EXPECT_GE(LogCount(second, "***AD MANAGER INSTANCE***"), 2);
 }
 
+// The layout is made for 640 x 1136: on any other screen every element, also one that rides on
+// another element (the wheel's close button on its start button, the "+" badge on the wheel's
+// entry), stays at its place in that layout, scaled about it with the screen.
+TEST(Screens, EveryElementKeepsItsPlaceInTheLayoutOnOtherScreens) {
+    const std::string script =
+        "at 2 press PlayButton\n"
+        "at 7 press WheelEntryButton\n"  // every element on the wheel's screen shows once
+        "at 7.5 press WheelStartButton\n"
+        "at 8 press WheelStopButton\n"  // its result closes it; no spin is held after
+        "at 20 press PrizeButton\n";
+    auto positions = [&](const std::string& size) {
+        TempDir dir;
+        auto run = RunHeadless(dir.path(), script, {"--seconds", "21", "--size", size});
+        EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+        EXPECT_TRUE(Active(run.dump, "GetSpinBadge")) << size;
+        return run.dump["objects"];
+    };
+    const auto reference = positions("640x1136");
+    for (const std::string size : {"1080x1920", "1280x720"}) {
+        const auto objects = positions(size);
+        ASSERT_EQ(objects.size(), reference.size()) << size;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const auto& a = reference[i]["position"];
+            const auto& b = objects[i]["position"];
+            // 1080 x 1920 is a hair wider than the layout: the aspect shift moves things by a pixel or two
+            for (int axis : {0, 1})
+                EXPECT_NEAR(a[axis].get<double>(), b[axis].get<double>(), 3.0)
+                    << size << ": " << objects[i]["name"] << (axis == 0 ? " x" : " y");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bt::test
