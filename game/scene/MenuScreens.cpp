@@ -82,9 +82,7 @@ void Card(ScreenBuilder& b, GameObject& panel, const std::string& prefix, float 
           float z, const std::string& title, const std::string& frame = "popup_frame") {
     b.Stretched(prefix + "Frame", panel, anchorY, at, size, z + kFrameZ, frame);
     const glm::vec2 ribbon{at.x + size.x * 0.5f - 220.0f, at.y - 46.0f};
-    b.Plate(prefix + "Ribbon", panel, anchorY, ribbon, z + kArtZ, "title_ribbon");
-    b.Caption(prefix + "Title", panel, anchorY, {ribbon.x + 56, ribbon.y + 8}, {328, 74}, z + kTextZ, title,
-              ScreenBuilder::FitStyle(32, TextAnchor::MiddleCenter));
+    b.TitleRibbon(prefix, panel, anchorY, ribbon, z + kArtZ, z + kTextZ, title);
 }
 
 // ---- Start screen and offer -----------------------------------------------------------------
@@ -385,9 +383,7 @@ PrizeHandles BuildPrizePanel(ScreenBuilder& b, ObjectRef switcher) {
     InitPrizePanelData& data = panel.AddComponent<InitPrizePanelData>();
     panel.AddComponentWith<SetGameMode>([](SetGameMode& m) { m.setMode = SetGameMode::SetMode::ViewMenu; });
     b.Backdrop("PrizeBackdrop", panel, kPrizeZ + kBackZ + 0.9f, 0.75f);
-    b.Plate("PrizeRibbon", panel, kAnchorTop, {100, 4}, kPrizeZ + kArtZ, "title_ribbon");
-    b.Caption("PrizeTitle", panel, kAnchorTop, {156, 12}, {328, 74}, kPrizeZ + kTextZ, b.Tr("Prize.Title"),
-              ScreenBuilder::FitStyle(30, TextAnchor::MiddleCenter));
+    b.TitleRibbon("Prize", panel, kAnchorTop, {100, 4}, kPrizeZ + kArtZ, kPrizeZ + kTextZ, b.Tr("Prize.Title"));
     b.Stretched("PrizeBoard", panel, kAnchorTop, {20, 300}, {600, 730}, kPrizeZ + kFrameZ + 0.2f, "panel_wood");
     ItemPrize taps;
     for (int set = 1; set <= 10; ++set) {

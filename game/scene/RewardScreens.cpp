@@ -144,9 +144,7 @@ void Card(ScreenBuilder& b, GameObject& panel, const std::string& prefix, float 
           float z, const std::string& title, const std::string& frame) {
     b.Stretched(prefix + "Frame", panel, anchorY, at, size, z + 0.7f, frame);
     const glm::vec2 ribbon{at.x + size.x * 0.5f - 220.0f, at.y - 46.0f};
-    b.Plate(prefix + "Ribbon", panel, anchorY, ribbon, z + 0.5f, "title_ribbon");
-    b.Caption(prefix + "Title", panel, anchorY, {ribbon.x + 56, ribbon.y + 8}, {328, 74}, z + 0.3f, title,
-              ScreenBuilder::FitStyle(32, TextAnchor::MiddleCenter));
+    b.TitleRibbon(prefix, panel, anchorY, ribbon, z + 0.5f, z + 0.3f, title);
 }
 
 // ---- Announcements ------------------------------------------------------------------------

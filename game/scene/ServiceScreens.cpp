@@ -132,9 +132,7 @@ void BuildStoreCard(ScreenBuilder& b) {
     StandInStoreCard& store = card.AddComponent<StandInStoreCard>();
     b.Backdrop("StoreBackdrop", card, kStoreBackdropZ, 0.75f);
     b.Plate("StoreCardPlate", card, kMiddle, {40, 268}, kStoreCardZ, "store_card");
-    b.Plate("StoreRibbon", card, kMiddle, {100, 196}, kStoreRibbonZ, "title_ribbon");
-    b.Caption("StoreTitle", card, kMiddle, {152, 202}, {336, 74}, kStoreTextZ, b.Tr("Store.Title"),
-              ScreenBuilder::FitStyle(34, TextAnchor::MiddleCenter));
+    b.TitleRibbon("Store", card, kMiddle, {100, 196}, kStoreRibbonZ, kStoreTextZ, b.Tr("Store.Title"));
     b.Caption("StoreBody", card, kMiddle, {120, 526}, {400, 86}, kStoreTextZ, b.Tr("Store.Body"),
               ScreenBuilder::FitStyle(24, TextAnchor::MiddleCenter, true));
     Image& pack = b.HeldPicture("StorePackPicture", card, kMiddle, {132, 618}, kStoreTextZ, "pack_pile", 0.6f);

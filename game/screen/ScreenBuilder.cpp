@@ -53,6 +53,14 @@ UILabel& ScreenBuilder::Caption(const std::string& name, GameObject& group, floa
     });
 }
 
+UILabel& ScreenBuilder::TitleRibbon(const std::string& prefix, GameObject& group, float anchorY, glm::vec2 at,
+                                    float z, float textZ, const std::string& title) {
+    Plate(prefix + "Ribbon", group, anchorY, at, z, "title_ribbon");
+    // The plaque spans x 52-388 and y 6-80 of the picture, with a rivet at either end.
+    return Caption(prefix + "Title", group, anchorY, {at.x + 76, at.y + 6}, {288, 74}, textZ, title,
+                   FitStyle(32, TextAnchor::MiddleCenter));
+}
+
 Text& ScreenBuilder::Label(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, glm::vec2 size,
                            const std::string& text, int fontSize, TextAnchor alignment, float z) {
     UIRetainedText& e = Element<UIRetainedText>(name, group, anchorY, at, z, [&](UIRetainedText& l) {

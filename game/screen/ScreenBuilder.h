@@ -64,6 +64,10 @@ struct ScreenBuilder {
     // A fixed text in a box of `size`, in `style` (FitStyle: shrinks to fit).
     UILabel& Caption(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, glm::vec2 size, float z,
                      const std::string& text, const GuiStyle& style);
+    // A screen's title on the shared ribbon whose top-left corner is at `at` (prefix + "Ribbon",
+    // prefix + "Title"): the text fits on the ribbon's plaque between its rivets.
+    UILabel& TitleRibbon(const std::string& prefix, GameObject& group, float anchorY, glm::vec2 at, float z,
+                         float textZ, const std::string& title);
     // A label that draws the text the game code writes into its Text (counts, purse, results).
     Text& Label(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, glm::vec2 size,
                 const std::string& text, int fontSize, TextAnchor alignment, float z = 28.0f);

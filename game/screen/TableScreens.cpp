@@ -130,9 +130,7 @@ void BuildShopAlert(ScreenBuilder& b, const TableScreensOptions& options, TableS
                           [](UIBackdrop& e) { e.UI_Data.reset(); });
     b.Plate("ShopAlertFrame", alert, kMiddle, {60, 369}, kFrameZ, "popup_frame");
     b.Plate("ShopAlertPicture", alert, kMiddle, {128, 413}, kAlertPictureZ, "shop_alert", 0.8f);
-    b.Plate("ShopAlertRibbon", alert, kMiddle, {100, 319}, kRibbonZ, "title_ribbon");
-    b.Caption("ShopAlertTitle", alert, kMiddle, {152, 325}, {336, 74}, kAlertButtonZ, b.Tr("Alert.Title"),
-              ScreenBuilder::FitStyle(34, TextAnchor::MiddleCenter));
+    b.TitleRibbon("ShopAlert", alert, kMiddle, {100, 319}, kRibbonZ, kAlertButtonZ, b.Tr("Alert.Title"));
     auto alertButton = [&](const std::string& name, glm::vec2 at, const std::string& picture, const std::string& text) {
         UIButton& button = b.Button(name, alert, kMiddle, at, kAlertButtonZ, picture, text);
         out.shopAlertButtons.emplace_back(

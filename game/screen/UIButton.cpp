@@ -13,8 +13,19 @@ void UIButton::CheckElement() {
     if (!UI_Data || !UI_Data->Style.normal.background) return;
     ImmediateGui* gui = Gui();
     if (!gui) return;
-    if (gui->Button(RectElement, UI_Data->Text, UI_Data->Style, GuiId{gameObject().Serial(), gameObject().name}))
-        Press();
+    const GuiStyle& style = UI_Data->Style;
+    const bool pressed = gui->Button(RectElement, "", style, GuiId{gameObject().Serial(), gameObject().name});
+    if (!UI_Data->Text.empty()) {
+        // The text keeps off the picture's rounded ends, where a long translation would run over
+        // its rim; it shrinks to fit in between.
+        const float inset = RectElement.height * kTextInset;
+        const GuiRect face{RectElement.x + inset, RectElement.y, RectElement.width - 2.0f * inset, RectElement.height};
+        GuiStyle text = style;
+        text.normal = text.hover = text.active = GuiStyleState{};
+        text.backgroundColor = glm::vec4(0.0f);
+        gui->Label(face, UI_Data->Text, text);
+    }
+    if (pressed) Press();
 }
 
 }  // namespace bt::game

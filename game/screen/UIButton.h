@@ -19,6 +19,9 @@ public:
     void CheckElement() override;
     void Press() { SendPress(gameObject(), messageOptions); }
 
+    // How far the text keeps off either end, as a part of the button's height.
+    static constexpr float kTextInset = 0.25f;
+
 private:
     SendMessageOptions messageOptions = SendMessageOptions::DontRequireReceiver;
 };

@@ -239,6 +239,28 @@ TEST_F(TableScreensTest, ShopAlertBackdropTakesEveryPressWhileItsButtonsKeepThei
     EXPECT_EQ(switcher->pressed.size(), 2u);
 }
 
+// A title that has to shrink to fit (a long translation) still leaves the ribbon's rivets and
+// the plaque's rim clear, portrait and landscape.
+TEST_F(TableScreensTest, TheAlertsTitleFitsOnItsRibbonsPlaqueBetweenTheRivets) {
+    for (glm::ivec2 size : {glm::ivec2{640, 1136}, glm::ivec2{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        if (app) app->Shutdown();
+        Start(size.x, size.y);
+        screens.shopAlert.Get()->SetActive(true);
+        Frames(1);
+        const GuiRect ribbon = RectOf("ShopAlertRibbon");
+        const GuiRect title = RectOf("ShopAlertTitle");
+        ASSERT_GT(ribbon.width, 100.0f);
+        // In the ribbon's picture (440 x 100) the plaque spans x 52-388 and y 6-80, its rivets
+        // x 62-70 and 370-378.
+        const float u = ribbon.width / 440.0f;
+        EXPECT_GE(title.x, ribbon.x + 70.0f * u);
+        EXPECT_LE(title.x + title.width, ribbon.x + 370.0f * u);
+        EXPECT_GE(title.y, ribbon.y + 5.0f * u);
+        EXPECT_LE(title.y + title.height, ribbon.y + 81.0f * u);
+    }
+}
+
 TEST_F(TableScreensTest, AlertButtonsWithoutATargetSayWhichHandlerIsMissing) {
     Start();
     for (auto& relay : screens.shopAlertButtons) relay->Target = {};

@@ -413,6 +413,27 @@ TEST_F(Presses, AButtonWithoutBackgroundIsNeitherDrawnNorPressable) {
     EXPECT_EQ(probe.presses, 0);
 }
 
+// A long translation must not run over the picture's rounded rim: the text is laid out inside
+// it, while the whole picture still takes the press.
+TEST_F(Presses, AButtonsTextKeepsOffItsEndsWhileItsWholePicturePresses) {
+    MakeManager();
+    UIButton& b = Make<UIButton>("Sell", {100, -200, 0}, [](UIButton& e) {
+        e.UI_Data->Style.normal.background = kButtonPicture;
+        e.UI_Data->Text = "a rather long label";
+    });
+    PressProbe& probe = b.gameObject().AddComponent<PressProbe>();
+    Frame();
+    ASSERT_EQ(Pictures(gui.DrawList()), (std::vector<std::string>{"btn", "text:a rather long label"}));
+    const UiDrawItem& picture = gui.DrawList()[0];
+    const UiDrawItem& text = gui.DrawList()[1];
+    EXPECT_NEAR(text.rect.min.x, picture.rect.min.x + 25.0f, 1e-3f);  // a quarter of the height
+    EXPECT_NEAR(text.rect.max.x, picture.rect.max.x - 25.0f, 1e-3f);
+    EXPECT_NEAR(text.rect.min.y, picture.rect.min.y, 1e-3f);
+    EXPECT_NEAR(text.rect.max.y, picture.rect.max.y, 1e-3f);
+    Tap({b.RectElement.x + 5.0f, b.RectElement.y + 50.0f});  // on the rim, beside the text
+    EXPECT_EQ(probe.presses, 1);
+}
+
 TEST_F(Presses, AHandlerThatHidesAndShowsElementsMidPassLeavesTheRestDrawing) {
     MakeManager();
     auto pictured = [](const char* name) {
