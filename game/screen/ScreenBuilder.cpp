@@ -53,8 +53,8 @@ UILabel& ScreenBuilder::Caption(const std::string& name, GameObject& group, floa
     });
 }
 
-UILabel& ScreenBuilder::TitleRibbon(const std::string& prefix, GameObject& group, float anchorY, glm::vec2 at,
-                                    float z, float textZ, const std::string& title) {
+UILabel& ScreenBuilder::TitleRibbon(const std::string& prefix, GameObject& group, float anchorY, glm::vec2 at, float z,
+                                    float textZ, const std::string& title) {
     Plate(prefix + "Ribbon", group, anchorY, at, z, "title_ribbon");
     // The plaque spans x 52-388 and y 6-80 of the picture, with a rivet at either end.
     return Caption(prefix + "Title", group, anchorY, {at.x + 76, at.y + 6}, {288, 74}, textZ, title,
