@@ -8,6 +8,7 @@
 #include "engine/gui/Button.h"
 #include "engine/platform/App.h"
 #include "game/menus/MenuLinks.h"
+#include "game/persistence/ReadWriteDataManager.h"
 #include "game/progression/ScoreManager.h"
 #include "game/services/GameSettings.h"
 
@@ -92,6 +93,7 @@ void ButtonActionsScript::setStartupCoins() {
     score->SetPartyCoinsCount(grant);
     log().Info(std::to_string(grant) + " Coins rewarded at Start.");
     settings.SetString("OnceOnly", "true");
+    SaveTableNow(scene());
 }
 
 void ButtonActionsScript::RateBtn() { OpenStorePage(); }

@@ -309,4 +309,9 @@ bool ReadWriteDataManager::SaveToUserData() {
     return saved;
 }
 
+bool SaveTableNow(Scene& scene) {
+    ReadWriteDataManager* data = scene.FindObjectOfType<ReadWriteDataManager>();
+    return data && data->SaveToUserData();
+}
+
 }  // namespace bt::game

@@ -66,4 +66,9 @@ private:
     bool setUp_ = false;
 };
 
+// Writes the table of the scene's data manager now; false when there is none or the write failed.
+// For a grant whose "done" mark goes to the stored settings at once: the purse must reach the disk
+// with it, or a kill before the next save keeps the mark and loses the coins for good.
+bool SaveTableNow(Scene& scene);
+
 }  // namespace bt::game

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/App.h"
+#include "game/persistence/ReadWriteDataManager.h"
 #include "game/persistence/SharedPreferences.h"
 #include "game/progression/ScoreManager.h"
 #include "game/screen/UIButton.h"
@@ -237,6 +238,7 @@ void SpinWeelManager::Settle() {
     if (ScoreManager* score = ScoreManager::instance) score->SetPartyCoinsCount(payout);
     PlayCue("Sound_WheelWin");
     ViewText(payout);
+    SaveTableNow(scene());  // the spin is spent in the stored settings already
     Invoke("CloseWeel", kResultTime);
 }
 

@@ -2,10 +2,13 @@
 // closes; the next run on the same data folder shows the same coins, purse (plus the credit for
 // the time away), score, level and prizes. Hand-made files: a damaged user-data file is kept
 // aside (and a second one beside it), one bad value costs only itself, and an earlier preferences
-// file with an unreadable coin count is kept aside for the user-data file.
+// file with an unreadable coin count is kept aside for the user-data file. A grant the stored
+// settings mark as done (the start purse, a spent spin's payout) survives a kill straight after it.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -184,6 +187,54 @@ TEST(PersistenceE2E, AnEarlierFileWithAnUnreadableCountIsKeptAsideForTheUserData
                         e["text"].get<std::string>().find("PlayerPrefs.txt\" is damaged") != std::string::npos);
     EXPECT_TRUE(said) << "an error line says so";
 }
+
+struct GrantCase {
+    const char* name;
+    std::string script;  // the grant comes before "at <dumpAt>"
+    const char* dumpAt;
+    const char* doneKey;  // the stored setting that marks the grant done
+    nlohmann::json doneValue;
+};
+void PrintTo(const GrantCase& c, std::ostream* os) { *os << c.name; }
+
+class KilledAfterAGrant : public ::testing::TestWithParam<GrantCase> {};
+
+// The game is killed once the dump after the grant is on disk: the grant's mark is in the stored
+// settings, so the purse must be in the user-data file too, or the next start has lost it for good.
+TEST_P(KilledAfterAGrant, KeepsTheGrantedPurse) {
+    const GrantCase& c = GetParam();
+    TempDir dir;
+    const auto dumpFile = dir / "granted.json";
+    WriteFile(dir / "script.txt", c.script + "at " + c.dumpAt + " dump " + dumpFile.string() + "\n");
+    int polls = 0;
+    RunResult killed = RunGame({"--headless", "--seed", "7", "--seconds", "100000", "--clock", "2026-12-24T10:00:00",
+                                "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string()},
+                               [&](int pid) {
+                                   if (std::filesystem::exists(dumpFile) || ++polls > 240) ::kill(pid, SIGKILL);
+                               });
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.err;
+    auto granted = nlohmann::json::parse(ReadFile(dumpFile), nullptr, false);
+    ASSERT_TRUE(granted.is_object()) << "the run never reached the dump";
+    ASSERT_EQ(granted["settings"][c.doneKey], c.doneValue);
+
+    auto saved = nlohmann::json::parse(ReadFile(dir / "data" / "PlayerData.txt"), nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << "the killed run left no table";
+    EXPECT_EQ(saved["CoinsCount"], std::to_string(granted["purse"].get<int>()));
+    auto next = RunHeadless(dir.path(), "", {"--seconds", "1.05", "--clock", "2026-12-24T10:01:00"});
+    ASSERT_EQ(next.result.exitCode, 0) << next.result.err;
+    EXPECT_EQ(next.dump["purse"], granted["purse"]);
+    EXPECT_EQ(next.dump["settings"][c.doneKey], c.doneValue);
+}
+
+// The wheel's times are those of RewardsE2E: segment 8 (50 coins) is paid at 12.57 s.
+INSTANTIATE_TEST_SUITE_P(
+    Grants, KilledAfterAGrant,
+    ::testing::Values(GrantCase{"StartPurse", "at 1.5 press PlayButton\n", "1.6", "OnceOnly", "true"},
+                      GrantCase{"SpinPayout",
+                                "at 1.5 press PlayButton\nat 2 press WheelEntryButton\nat 3 press "
+                                "WheelStartButton\nat 5.4 press WheelStopButton\n",
+                                "12.57", "allowedSpins", 0}),
+    [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bt::test
