@@ -42,7 +42,7 @@ void AddRunOptions(CLI::App& cli, RunOptions& o, OptionTexts& t) {
     cli.add_option("--seed", t.seed, "seed of every random draw (default: from the clock)");
     cli.add_option("--data-dir", o.dataDir, "the persistent data folder (default: the user's XDG data folder)");
     cli.add_option("--script", o.script, "file of timed commands to run")->check(CLI::ExistingFile);
-    cli.add_option("--autoplay", t.autoplay, "tap a random point of the tap zone R times per game second")
+    cli.add_option("--autoplay", t.autoplay, "tap a random point of the tap zone R times per game second, 0 to 1000")
         ->option_text("R");
     cli.add_flag("--bell", o.bell, "press the bell whenever it is charged");
     cli.add_option("--clock", t.clock, "the device's local date and time at start, e.g. 2026-12-24T09:30:00");
@@ -145,9 +145,11 @@ Refusal CheckNumbers(const CLI::App& cli, const OptionTexts& t, RunOptions& o) {
             cli, "--fps", t.fps, [](double v) { return v >= 1 && v <= 1000; },
             "--fps: must be a number of frames a second from 1 to 1000, got ", o.fps))
         return r;
+    // Past a tap a frame at the fastest frame rate a rate is no rate: a huge one never ended its
+    // first frame.
     return CheckNumber(
-        cli, "--autoplay", t.autoplay, [](double v) { return v >= 0; },
-        "--autoplay: must be a number of taps a second, 0 or more, got ", o.autoplay);
+        cli, "--autoplay", t.autoplay, [](double v) { return v >= 0 && v <= 1000; },
+        "--autoplay: must be a number of taps a second from 0 to 1000, got ", o.autoplay);
 }
 
 Refusal CheckQuality(const CLI::App& cli, const std::string& text, RunOptions& o) {
@@ -204,8 +206,22 @@ Refusal CheckReplayAlone(const CLI::App& cli, const RunOptions& o) {
     return std::nullopt;
 }
 
+// An empty file or folder name (an unset shell variable, say) is refused: the data folder would
+// silently be the player's own, and an asked-for output would silently not be written.
+Refusal CheckPaths(const CLI::App& cli, const RunOptions& o) {
+    const std::pair<const char*, const std::string*> paths[] = {{"--data-dir", &o.dataDir},
+                                                                {"--dump-state", &o.dumpState},
+                                                                {"--series", &o.series},
+                                                                {"--screenshot", &o.screenshot}};
+    for (const auto& [name, value] : paths)
+        if (cli.count(name) > 0 && value->empty())
+            return std::string(name) + ": must name a file or folder, got nothing";
+    return std::nullopt;
+}
+
 Refusal CheckValues(const CLI::App& cli, const OptionTexts& t, RunOptions& o) {
     if (Refusal r = CheckNumbers(cli, t, o)) return r;
+    if (Refusal r = CheckPaths(cli, o)) return r;
     if (Refusal r = CheckQuality(cli, t.quality, o)) return r;
     if (Refusal r = CheckSeed(t.seed, o)) return r;
     if (Refusal r = CheckClock(t.clock, o)) return r;

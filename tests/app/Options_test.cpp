@@ -128,15 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadNumber{{"--seconds", ""}, "--seconds: must be a number of seconds greater than 0, got "},
         BadNumber{{"--fps", "0"}, "--fps: must be a number of frames a second from 1 to 1000, got 0"},
         BadNumber{{"--fps", "5000"}, "--fps: must be a number of frames a second from 1 to 1000, got 5000"},
-        BadNumber{{"--autoplay", "-1"}, "--autoplay: must be a number of taps a second, 0 or more, got -1"},
-        BadNumber{{"--autoplay", "lots"}, "--autoplay: must be a number of taps a second, 0 or more, got lots"},
+        BadNumber{{"--autoplay", "-1"}, "--autoplay: must be a number of taps a second from 0 to 1000, got -1"},
+        BadNumber{{"--autoplay", "lots"}, "--autoplay: must be a number of taps a second from 0 to 1000, got lots"},
+        BadNumber{{"--autoplay", "1e300"}, "--autoplay: must be a number of taps a second from 0 to 1000, got 1e300"},
         BadNumber{{"--seed", "-3"}, "--seed: must be a whole number 0 or more, got -3"},
         BadNumber{{"--seed", "1.5"}, "--seed: must be a whole number 0 or more, got 1.5"},
         BadNumber{{"--size", "10x10"}, "--size: must be WIDTHxHEIGHT in pixels, 64 to 16384 each, got 10x10"},
         BadNumber{{"--size", "640x1136x"}, "--size: must be WIDTHxHEIGHT in pixels, 64 to 16384 each, got 640x1136x"},
         BadNumber{{"--clock", "2026-13-01T00:00:00"},
                   "--clock: '2026-13-01T00:00:00' is not a date and time like 2026-12-24T09:30:00"},
-        BadNumber{{"--quality", "ultra"}, "--quality: must be auto, low or high, got ultra"}),
+        BadNumber{{"--quality", "ultra"}, "--quality: must be auto, low or high, got ultra"},
+        BadNumber{{"--data-dir", ""}, "--data-dir: must name a file or folder, got nothing"},
+        BadNumber{{"--dump-state", ""}, "--dump-state: must name a file or folder, got nothing"},
+        BadNumber{{"--series", ""}, "--series: must name a file or folder, got nothing"},
+        BadNumber{{"--screenshot", ""}, "--screenshot: must name a file or folder, got nothing"}),
     [](const ::testing::TestParamInfo<BadNumber>& i) {
         std::string name;
         for (const char* a : i.param.args) name += std::string(a) + " ";
