@@ -41,7 +41,11 @@ App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Ap
     if (options_.logToFile) {
         LogFileOptions logOptions;
         logOptions.echoToStderr = options_.echoLog;
-        AddLogFileSink(log, options_.dataDir, logOptions);
+        // A folder that is there with a log that cannot be opened (read-only, a folder in its
+        // place) would otherwise lose every line without a word.
+        std::string logError;
+        if (!AddLogFileSink(log, options_.dataDir, logOptions, &logError) && folderError.empty())
+            log.Error("log file: " + logError);
     }
     if (services) {
         services_ = std::move(services);

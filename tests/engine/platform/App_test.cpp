@@ -1,6 +1,8 @@
 // The app: its frame is the bare scene's frame (the same phases move things the same way), and the
-// content a game registers reaches the parts that use it.
+// content a game registers reaches the parts that use it. A log file that cannot be opened says so.
 #include "engine/platform/App.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,20 @@ TEST(App, RegisteredCuesReachEveryAudioDevice) {
     EXPECT_NE(app.audio().Cues().Find("Beep"), nullptr);
     app.SetAudio(nullptr);  // ignored: the app keeps a device
     EXPECT_FLOAT_EQ(app.audio().CueLength("Beep"), 0.25f);
+}
+
+// A folder where the log file should be: the log says the file is not kept, and only once.
+TEST(App, ALogFileThatCannotBeOpenedIsReported) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "brasstide.log" / "inside");
+    App::Options options = test::TestAppOptions(dir.path());
+    options.logToFile = true;
+    App app(options);
+    int said = 0;
+    for (const LogEntry& e : app.log.Entries())
+        said += e.level == LogLevel::Error && e.text.starts_with("log file: cannot open the log file in \"" +
+                                                                  dir.path().string() + "\"");
+    EXPECT_EQ(said, 1);
 }
 
 }  // namespace
