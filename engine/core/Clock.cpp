@@ -1,6 +1,7 @@
 // Calendar conversions and clock advancing.
 #include "engine/core/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -94,8 +95,16 @@ void Clock::AdvanceOutside(double seconds) {
     realTime_ += seconds;
     deviceFraction_ += seconds;
     double whole = std::floor(deviceFraction_);
-    deviceSeconds_ += static_cast<int64_t>(whole);
     deviceFraction_ -= whole;
+    // A device date stays one the date text can hold: a huge time away (a script's, a recording's)
+    // stops at the last second of year 9999 instead of overflowing into a year before the first.
+    const double room = static_cast<double>(kLastDeviceSecond - deviceSeconds_);
+    if (whole >= room) {
+        deviceSeconds_ = std::max(deviceSeconds_, kLastDeviceSecond);
+        deviceFraction_ = 0;
+        return;
+    }
+    deviceSeconds_ += static_cast<int64_t>(whole);
 }
 
 void Clock::SetDevice(const LocalDateTime& when) { SetDeviceSeconds(when.ToSeconds()); }

@@ -48,6 +48,9 @@ public:
         deviceFraction_ = 0;
     }
 
+    // 9999-12-31T23:59:59, the last moment the device's date text holds; time away stops there.
+    static constexpr int64_t kLastDeviceSecond = 253402300799;
+
 private:
     void AdvanceOutside(double seconds);
 

@@ -143,10 +143,10 @@ void GameManager::ResumeBranch() {
     int purse = score->GetCoinsCount();
     log().Info("== resume : Avaiable=" + std::to_string(purse) + "   MaxGen=" + std::to_string(gen_max_coins));
     if (purse >= gen_max_coins) return;
-    // 64-bit arithmetic: a long absence must cap, not overflow.
-    int64_t credit = static_cast<int64_t>(away / gen_max_time_offline);
-    if (credit < 0) credit = 0;
-    if (purse + credit > gen_max_coins) credit = gen_max_coins - purse;
+    // Capped while still a double: a long absence must cap, not overflow (a script's or a
+    // recording's time away can be past any integer).
+    const double whole = std::floor(away / gen_max_time_offline);
+    int64_t credit = whole > 0 ? static_cast<int64_t>(std::min(whole, static_cast<double>(gen_max_coins - purse))) : 0;
     log().Info("== Cnt =" + std::to_string(credit));
     score->SetPartyCoinsCount(static_cast<int>(credit));
 }

@@ -61,6 +61,7 @@ struct ResumeCase {
     double away;
     int credit;  // -1: no "== Cnt =" line
 };
+void PrintTo(const ResumeCase& c, std::ostream* os) { *os << "purse " << c.purse << ", " << c.away << " s away"; }
 
 class ResumeCredit : public ::testing::TestWithParam<ResumeCase> {};
 
@@ -89,10 +90,12 @@ TEST_P(ResumeCredit, CreditsOneCoinPerFiveMinutesAwayUpToTwenty) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ResumeCredit,
                          ::testing::Values(ResumeCase{15, 1000, 3}, ResumeCase{18, 1000, 2}, ResumeCase{20, 1000, -1},
-                                           ResumeCase{25, 5000, -1}, ResumeCase{15, 299, 0}, ResumeCase{0, 1e7, 20}),
+                                           ResumeCase{25, 5000, -1}, ResumeCase{15, 299, 0}, ResumeCase{0, 1e7, 20},
+                                           ResumeCase{3, 1e300, 17}),
                          [](const ::testing::TestParamInfo<ResumeCase>& i) {
-                             return "purse_" + std::to_string(i.param.purse) + "_away_" +
-                                    std::to_string(std::llround(i.param.away)) + "s";
+                             const std::string away =
+                                 i.param.away < 1e15 ? std::to_string(std::llround(i.param.away)) + "s" : "forever";
+                             return "purse_" + std::to_string(i.param.purse) + "_away_" + away;
                          });
 
 TEST(Taps, FifthSlotIsTheLastWithinOneStroke) {
