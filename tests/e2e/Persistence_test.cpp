@@ -8,10 +8,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include <signal.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <signal.h>
 
 #include "engine/core/Clock.h"
 #include "support/Runner.h"
@@ -227,14 +226,14 @@ TEST_P(KilledAfterAGrant, KeepsTheGrantedPurse) {
 }
 
 // The wheel's times are those of RewardsE2E: segment 8 (50 coins) is paid at 12.57 s.
-INSTANTIATE_TEST_SUITE_P(
-    Grants, KilledAfterAGrant,
-    ::testing::Values(GrantCase{"StartPurse", "at 1.5 press PlayButton\n", "1.6", "OnceOnly", "true"},
-                      GrantCase{"SpinPayout",
-                                "at 1.5 press PlayButton\nat 2 press WheelEntryButton\nat 3 press "
-                                "WheelStartButton\nat 5.4 press WheelStopButton\n",
-                                "12.57", "allowedSpins", 0}),
-    [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Grants, KilledAfterAGrant,
+                         ::testing::Values(GrantCase{"StartPurse", "at 1.5 press PlayButton\n", "1.6", "OnceOnly",
+                                                     "true"},
+                                           GrantCase{"SpinPayout",
+                                                     "at 1.5 press PlayButton\nat 2 press WheelEntryButton\nat 3 press "
+                                                     "WheelStartButton\nat 5.4 press WheelStopButton\n",
+                                                     "12.57", "allowedSpins", 0}),
+                         [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bt::test

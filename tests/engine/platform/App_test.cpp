@@ -74,8 +74,8 @@ TEST(App, ALogFileThatCannotBeOpenedIsReported) {
     App app(options);
     int said = 0;
     for (const LogEntry& e : app.log.Entries())
-        said += e.level == LogLevel::Error && e.text.starts_with("log file: cannot open the log file in \"" +
-                                                                  dir.path().string() + "\"");
+        said += e.level == LogLevel::Error &&
+                e.text.starts_with("log file: cannot open the log file in \"" + dir.path().string() + "\"");
     EXPECT_EQ(said, 1);
 }
 
