@@ -83,6 +83,10 @@ std::optional<LoadedReplay> LoadReplay(const RunOptions& o, std::ostream& err) {
 
     if (!o.dataDir.empty()) {
         replay.dataDir = o.dataDir;
+        if (std::filesystem::exists(replay.dataDir, ec) && !std::filesystem::is_directory(replay.dataDir, ec)) {
+            err << "brasstide: --data-dir " << o.dataDir << " is not a folder\n";
+            return std::nullopt;
+        }
         if (std::filesystem::exists(replay.dataDir, ec) && !std::filesystem::is_empty(replay.dataDir, ec)) {
             err << "brasstide: --data-dir " << o.dataDir
                 << " is not empty: a replay plays in a fresh copy of the recorded data folder\n";

@@ -250,6 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteFile(fs::path(args[3]) / "settings.json", "{}");
                 },
                 2, "is not empty: a replay plays in a fresh copy"},
+        Refusal{"data_dir_a_file",
+                [](const fs::path&, std::vector<std::string>& args) { WriteFile(args[3], "{}"); }, 2,
+                "is not a folder"},
         Refusal{"seed_given",
                 [](const fs::path&, std::vector<std::string>& args) { args.insert(args.end(), {"--seed", "9"}); }, 2,
                 "--seed cannot go with --replay"}),
