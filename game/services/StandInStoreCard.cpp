@@ -25,17 +25,23 @@ size_t PackIndex(PurchCoin pack) {
 
 }  // namespace
 
+StandInStore* StandInStoreCard::Store() const { return dynamic_cast<StandInStore*>(&app().Services().Store()); }
+
 void StandInStoreCard::Open(PurchCoin pack) {
     pack_ = pack;
+    if (const StandInStore* store = Store()) answersAtOpen_ = store->Answers();
     if (Text* label = PackLabel.Get()) label->text = PackTexts[PackIndex(pack)];
     if (Image* picture = PackPicture.Get()) picture->picture = PackPictures[PackIndex(pack)];
     gameObject().SetActive(true);
 }
 
+void StandInStoreCard::Update() {
+    if (const StandInStore* store = Store(); store && store->Answers() != answersAtOpen_) gameObject().SetActive(false);
+}
+
 bool StandInStoreCard::OnUiEvent(std::string_view handler, GameObject& sender) {
     if (handler != kButtonsHandler) return false;
-    auto* store = dynamic_cast<StandInStore*>(&app().Services().Store());
-    if (store) {
+    if (StandInStore* store = Store()) {
         const std::string product = StandInProduct(pack_);
         if (sender.name == kBuyButton) store->Answer(PurchaseResult::Succeeded, product);
         if (sender.name == kFailButton) store->Answer(PurchaseResult::Failed, product);

@@ -12,6 +12,7 @@
 
 namespace bt {
 class Image;
+class StandInStore;
 class Text;
 }  // namespace bt
 
@@ -32,11 +33,17 @@ public:
     std::array<std::string, 4> PackTexts{"120 COINS", "450 COINS", "1050 COINS", "1800 COINS"};  // by pack
 
     void Open(PurchCoin pack);
+    // An answer the store gave by other means (a script's) closes the card as its buttons do:
+    // the store has answered, and the card would otherwise hold the screen asking again.
+    void Update() override;
     bool OnUiEvent(std::string_view handler, GameObject& sender) override;
     PurchCoin OpenPack() const { return pack_; }
 
 private:
+    StandInStore* Store() const;
+
     PurchCoin pack_ = PurchCoin::One;
+    int answersAtOpen_ = 0;  // the store's answers when the card opened
 };
 
 }  // namespace bt::game

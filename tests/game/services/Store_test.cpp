@@ -91,6 +91,24 @@ TEST(StoreCard, TheShopsPackOpensItAndItsAnswerIsPassedOnOnce) {
     EXPECT_EQ(game.Logged("purchaseSuccessed: coins_1050"), 1u);
 }
 
+// A script answers the store instead of the card's buttons: the card goes as it does for them, and
+// only an answer given after it opened counts.
+TEST(StoreCard, AnAnswerGivenBesideTheCardClosesIt) {
+    ServicesGame game;
+    auto& store = dynamic_cast<HeadlessAppServices&>(game.app().Services()).StoreStandIn();
+    store.Answer(PurchaseResult::Cancelled, "coins_120");  // before any card
+    for (const char* button : {"PlayButton", "CoinsShopButton", "450Button"}) {
+        game.app().QueuePress(button);
+        game.Frames(3);
+    }
+    ASSERT_TRUE(game.Shown("StoreCard")) << "an earlier answer does not close a card opened after it";
+    store.Answer(PurchaseResult::Succeeded, "coins_450");
+    game.Frames(2);
+    EXPECT_FALSE(game.Shown("StoreCard"));
+    EXPECT_EQ(game.Logged("purchaseSuccessed: coins_450"), 1u);
+    EXPECT_EQ(store.Answers(), 2) << "closing it answers nothing more";
+}
+
 TEST(StoreBridge, ScriptedResultsReachTheEntryPointsAndAreReportedWithoutAReceiver) {
     ServicesGame game;
     auto& store = dynamic_cast<HeadlessAppServices&>(game.app().Services()).StoreStandIn();
