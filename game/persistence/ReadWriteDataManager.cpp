@@ -53,6 +53,35 @@ std::string StoredCountText(std::string_view key) {
 
 void ReadWriteDataManager::Awake() { SetUp(); }
 
+void ReadWriteDataManager::Update() {
+    const double now = app().clock.Time();
+    if (!saved_) {  // the file holds what the table started from
+        saved_ = HeldNow();
+        nextSave_ = now + kAutosaveSeconds;
+        return;
+    }
+    if (now < nextSave_) return;
+    Held held = HeldNow();
+    if (held == *saved_) return;
+    // A failing folder is not tried (and logged) every few seconds; the pause save still tries.
+    if (!SaveToUserData()) nextSave_ = now + kAutosaveRetrySeconds;
+}
+
+ReadWriteDataManager::Held ReadWriteDataManager::HeldNow() const {
+    Held held;
+    if (const ScoreManager* s = scoreManager.Get()) {
+        const ScoreData data = s->GetScoreData();
+        held.level = data.Level;
+        held.purse = data.CoinsCount;
+        held.score = data.Score;
+    }
+    if (const PrizeRootTypeList* prizes = PrizeManager::prizeList.get())
+        for (const PrizeSubTypelist& set : prizes->SubTypeList)
+            held.prizes.insert(held.prizes.end(),
+                               {set.SubType1List, set.SubType2List, set.SubType3List, set.SubType4List});
+    return held;
+}
+
 void ReadWriteDataManager::OnDestroy() {
     // The store must not keep this app's log past the scene.
     MyPlayerPrefs::Bind({}, nullptr);
@@ -306,6 +335,10 @@ bool ReadWriteDataManager::SaveToUserData() {
     bool saved = saveManager->CteateData(*gm, score, PrizeManager::prizeList);
     gm->Notification = StoredNotification();
     if (saved && prefsRetire_ != Retire::Nothing) RetirePrefsFile();
+    if (saved) {
+        saved_ = HeldNow();
+        nextSave_ = app().clock.Time() + kAutosaveSeconds;
+    }
     return saved;
 }
 

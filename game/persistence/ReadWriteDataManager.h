@@ -1,6 +1,7 @@
 // The table snapshot: saved when the app pauses, the escape key is pressed or the table is
-// disabled; restored before the first frame. An earlier scheme's "PlayerPrefs.txt" takes
-// precedence once: it is converted into the running table, written as the user-data file and
+// disabled, and between those whenever the purse, score, level or prizes changed (at most every
+// kAutosaveSeconds of play, so a crash or a kill loses no more); restored before the first frame. An earlier scheme's
+// "PlayerPrefs.txt" takes precedence once: it is converted into the running table, written as the user-data file and
 // only then deleted (kept aside when some of it could not be read). When that write fails the
 // file goes at the first later save that succeeds, so its old table never replaces a newer one.
 #pragma once
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -30,6 +32,12 @@ public:
     // for the restore.
     void Awake() override;
     void OnDestroy() override;
+    // The save between pauses, when what the player holds changed.
+    void Update() override;
+
+    static constexpr double kAutosaveSeconds = 2.0;
+    // After a save that failed (logged), the next try between pauses waits this long.
+    static constexpr double kAutosaveRetrySeconds = 60.0;
 
     // True when a stored table was taken over (from either form); false leaves the fresh layout
     // to the caller. Always sets the table's notification switch from the stored settings.
@@ -52,6 +60,16 @@ private:
     void RestoreCoin(int kind, int prizeType, int prizeSubType, const glm::vec3& pos, const glm::quat& rot);
     bool StoredNotification() const;
     void RetirePrefsFile();
+
+    // What a save keeps of the player's winnings: the purse, score and level texts and the prizes.
+    struct Held {
+        std::string level, purse, score;
+        std::vector<int32_t> prizes;
+        bool operator==(const Held&) const = default;
+    };
+    Held HeldNow() const;
+    std::optional<Held> saved_;  // as the file holds it; none before the first frame
+    double nextSave_ = 0;        // game time at which a change may be saved
 
     // What becomes of the converted preferences file at the next save that succeeds.
     enum class Retire { Nothing, Delete, KeepAside };

@@ -7,6 +7,7 @@
 #include "engine/gui/Text.h"
 #include "engine/platform/App.h"
 #include "game/persistence/ExitTime.h"
+#include "game/persistence/ReadWriteDataManager.h"
 #include "game/persistence/SharedPreferences.h"
 #include "game/progression/PrizeManager.h"
 #include "game/progression/ScoreManager.h"
@@ -130,6 +131,7 @@ void DailyRewardScript::GetASpingBtns(int id) {
     }
     score->SetPartyCoinsCount(-kSpinPrice);
     app().settings().SetInt(SharedPreferences::allowedSpins, AllowedSpins() + 1);
+    SaveTableNow(scene());  // the spin is in the stored settings already: its price goes with it
     Show(GetASpin, false);
 }
 

@@ -218,10 +218,12 @@ TEST_P(KilledAfterAGrant, KeepsTheGrantedPurse) {
 
     auto saved = nlohmann::json::parse(ReadFile(dir / "data" / "PlayerData.txt"), nullptr, false);
     ASSERT_TRUE(saved.is_object()) << "the killed run left no table";
-    EXPECT_EQ(saved["CoinsCount"], std::to_string(granted["purse"].get<int>()));
+    // The table may have paid more before the kill (and saved it): never less than the grant.
+    const int grantedPurse = granted["purse"].get<int>();
+    EXPECT_GE(std::stoi(saved["CoinsCount"].get<std::string>()), grantedPurse);
     auto next = RunHeadless(dir.path(), "", {"--seconds", "1.05", "--clock", "2026-12-24T10:01:00"});
     ASSERT_EQ(next.result.exitCode, 0) << next.result.err;
-    EXPECT_EQ(next.dump["purse"], granted["purse"]);
+    EXPECT_GE(next.dump["purse"].get<int>(), grantedPurse);
     EXPECT_EQ(next.dump["settings"][c.doneKey], c.doneValue);
 }
 

@@ -151,6 +151,54 @@ TEST(Snapshot, GoingToTheBackgroundSavesTheTableAsItIs) {
     t.app().Resume();
 }
 
+// Frames of the fixture's 60 a second for `seconds` of play.
+void Play(PersistTable& t, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) t.Frame();
+}
+
+TEST(Snapshot, WhatThePlayerHoldsIsSavedWithinSecondsWithoutAPause) {
+    constexpr double kWait = ReadWriteDataManager::kAutosaveSeconds;
+    test::TempDir dir;
+    PersistTable t(dir.path());
+    Log log;
+    Clock clock;
+    t.Frame();
+    SetLabels(t, "3", "57", "40/300");
+    Play(t, kWait / 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "PlayerData.txt")) << "not at every change";
+    Play(t, kWait / 2 + 0.1);
+    auto file = SaveManager(dir.path(), log, clock).LoadData();
+    ASSERT_TRUE(file) << "a kill now would have lost the purse";
+    EXPECT_EQ(file->CoinsCount, t.score().CoinsCount->text);
+    EXPECT_EQ(file->Level, "3");
+
+    PrizeManager::GetPrizeCollection().SubTypeList[6].SubType3List += 2;
+    Play(t, kWait + 0.1);
+    file = SaveManager(dir.path(), log, clock).LoadData();
+    ASSERT_TRUE(file && file->PrizeCollection);
+    EXPECT_EQ(file->PrizeCollection->CountOf(6, 2), PrizeCounts()[6 * kPrizePieces + 2]);
+    EXPECT_GE(file->PrizeCollection->CountOf(6, 2), 2);
+}
+
+TEST(Snapshot, AFolderThatCannotBeWrittenIsTriedAgainOnlyAfterAMinute) {
+    test::TempDir dir;
+    PersistTable t(dir.path());
+    std::filesystem::create_directory(dir / "PlayerData.txt");  // no file can be renamed over it
+    auto failures = [&] {
+        int n = 0;
+        for (const auto& e : t.app().log.Entries())
+            if (e.level == LogLevel::Error && e.text.find("The table was not saved") != std::string::npos) ++n;
+        return n;
+    };
+    for (int second = 0; second < 30; ++second) {
+        t.score().CoinsCount->text = std::to_string(100 + second);
+        Play(t, 1.0);
+    }
+    EXPECT_EQ(failures(), 1);
+    Play(t, ReadWriteDataManager::kAutosaveRetrySeconds);
+    EXPECT_EQ(failures(), 2);
+}
+
 TEST(Snapshot, AFirstStartRestoresNothing) {
     test::TempDir dir;
     PersistTable t(dir.path());
