@@ -55,6 +55,13 @@ void Bell::Update() {
     }
 }
 
+// Hiding the bell ends its pulse; it forgets being ready too, so that shown again with the charge
+// still there it pulses again instead of standing still, maybe shrunk, until the charge runs low.
+void Bell::OnDisable() {
+    StopAllCoroutines();
+    Flag = false;
+}
+
 Task Bell::Pulse() {
     while (Flag) {
         co_await WaitSeconds{0.35};

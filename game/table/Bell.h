@@ -26,6 +26,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
     bool OnMessage(std::string_view name) override { return Dispatch(*this, name, {{"SetPress", &Bell::SetPress}}); }
 
     void SetPress();

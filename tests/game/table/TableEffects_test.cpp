@@ -173,6 +173,37 @@ INSTANTIATE_TEST_SUITE_P(Table, BellPress,
                              return "charged_" + std::to_string(std::lround(i.param.charge * 100)) + "_percent";
                          });
 
+// The bell's pulse: the scales it takes over a stretch of frames.
+std::set<float> BellScales(TableFixture& t, const game::Bell& bell, double seconds) {
+    std::set<float> scales;
+    const double end = t.Time() + seconds;
+    while (t.Time() < end) {
+        t.Frame();
+        scales.insert(bell.transform().localScale.x);
+    }
+    return scales;
+}
+
+// A menu that hides the bell's panel while the bell pulses stops the pulse, maybe on its shrunk
+// step; shown again with the charge unspent, the bell pulses again and comes back to its size.
+TEST(Bell, PulsesAgainWhenShownAgainAfterBeingHiddenWhileReady) {
+    TableFixture t;
+    game::Bell& bell = *t.gm().BellObject.Get();
+    GameObject& panel = bell.transform().Parent()->gameObject();
+    bell.Indicator->SetFillAmount(1.0f);
+    ASSERT_EQ(BellScales(t, bell, 1.0).size(), 2u) << "a ready bell pulses";
+    // Hide it on the shrunk step.
+    for (int i = 0; i < 60 && bell.transform().localScale.x == bell.OriginalSize.x; ++i) t.Frame();
+    ASSERT_LT(bell.transform().localScale.x, bell.OriginalSize.x);
+    panel.SetActive(false);
+    t.RunFor(1.0);
+    panel.SetActive(true);
+    const std::set<float> scales = BellScales(t, bell, 1.0);
+    EXPECT_EQ(scales.size(), 2u) << "the pulse goes on";
+    EXPECT_TRUE(scales.count(bell.OriginalSize.x)) << "and the bell is back to its size on the pulse's other step";
+    EXPECT_NEAR(bell.Charge(), 1.0f, 1e-6f) << "hiding spends nothing";
+}
+
 TEST(Shake, TableReturnsExactlyToItsPose) {
     TableFixture t;
     GameObject& bet = *t.gm().Bet.Get();
