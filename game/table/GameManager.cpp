@@ -272,15 +272,15 @@ void GameManager::PlateMove() {
     if (pausePlate || !plate) return;
     float z = plate->transform().Position().z;
     if (moveDirection == MoveDirection::Back) {
-        offset = -1;
         if (z >= startPlatePosition.z) {
             moveDirection = MoveDirection::Forward;
             if (TapManager* tap = tapManager.Get()) tap->StartCoroutine(tap->EnableBar());
         }
-    } else {
-        offset = 1;
-        if (z <= startPlatePosition.z - 10.0f) moveDirection = MoveDirection::Back;
+    } else if (z <= startPlatePosition.z - 10.0f) {
+        moveDirection = MoveDirection::Back;
     }
+    // A turn takes effect on this frame's step, so the plate passes either end by one step at most.
+    offset = moveDirection == MoveDirection::Back ? -1.0f : 1.0f;
     float step = -1.0f * offset * static_cast<float>(app().clock.DeltaTime()) * settings.SpeedPlateMove;
     plate->transform().Translate({0.0f, 0.0f, step});
 }

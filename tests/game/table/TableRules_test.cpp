@@ -1,6 +1,7 @@
 // Table rules that are easiest to see on the real table driven in-process: the regeneration
 // count-down, the credit for time away, the tap rules, the shop alert, the walls and the tap-zone
 // hint.
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,58 @@ TEST(Walls, ShakenWhileRisingTheyRideTheTableAndStillEndOnTheirHeight) {
     t.RunFor(1.0);
     ASSERT_FALSE(gm.vibroIsEnable);
     EXPECT_EQ(root.transform().localPosition, lowered + glm::vec3(0, gm.wall.DeltaMove, 0));
+}
+
+// The plate's stroke: ten units toward the front and back, turning once past either end by at
+// most one frame's step; each return to the start refills the tap bar; a shake holds it where it
+// is on the table and it goes on the same way afterwards.
+TEST(Plate, StrokesTenUnitsTurnsPastEitherEndAndRefillsTheBarOnEachReturn) {
+    TableFixture t;
+    game::GameManager& gm = t.gm();
+    const GameObject& plate = *gm.targetObjects.Plate.Get();
+    const float start = gm.startPlatePosition.z;
+    const float step = gm.settings.SpeedPlateMove / 60.0f;
+    auto z = [&] { return plate.transform().Position().z - start; };
+    const glm::vec2 p = t.TapZonePoint();
+    float lowest = 0, highest = -100;
+    int returns = 0, refilled = 0, sinceReturn = -1;
+    for (int i = 0; i < 7 * 60; ++i) {
+        const game::MoveDirection before = gm.moveDirection;
+        if (i % 60 == 30) t.Tap(p.x, p.y);  // slots in use at every return
+        t.Frame();
+        lowest = std::min(lowest, z());
+        highest = std::max(highest, z());
+        if (before == game::MoveDirection::Back && gm.moveDirection == game::MoveDirection::Forward) {
+            ++returns;
+            EXPECT_GT(t.taps().TapCount, 0);
+            sinceReturn = 0;
+        } else if (sinceReturn >= 0 && ++sinceReturn == 12) {
+            refilled += t.taps().TapCount == 0;
+        }
+    }
+    EXPECT_EQ(returns, 3) << "there and back in two seconds";
+    EXPECT_EQ(refilled, 3) << "each return refills the bar";
+    EXPECT_LE(lowest, -10.0f);
+    EXPECT_GE(lowest, -10.0f - step - 1e-3f);
+    EXPECT_GE(highest, -1e-3f);
+    EXPECT_LE(highest, step + 1e-3f);
+
+    // Held by a shake halfway through a stroke toward the front (the table body carries it, so
+    // it is watched on the body); then on toward the front.
+    while (!(gm.moveDirection == game::MoveDirection::Forward && z() < -5.0f)) t.Frame();
+    const float held = plate.transform().localPosition.z;
+    gm.VibroCollisionCount = 10;
+    gm.VibrateMainBet();
+    t.Frame();
+    ASSERT_TRUE(gm.vibroIsEnable);
+    while (gm.vibroIsEnable) {
+        EXPECT_EQ(plate.transform().localPosition.z, held);
+        t.Frame();
+    }
+    EXPECT_EQ(plate.transform().localPosition.z, held);
+    t.Frame();
+    EXPECT_LT(plate.transform().localPosition.z, held) << "on toward the front";
+    EXPECT_EQ(gm.moveDirection, game::MoveDirection::Forward);
 }
 
 TEST(TapZoneHint, ReturnsTenSecondsAfterTheLastTap) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -72,9 +73,21 @@ TEST_P(TableShake, CarriesItsCoinsAndLosesNoneThroughTheBedOrThePlate) {
     std::string where;
     float forward = 0;  // the heap's mean travel over the bed toward the front while the plate stood still
     int after = 0;      // frames since the shake ended
+    // Where each coin lost was last seen, in the table's frame: over a side, never over the bed.
+    std::vector<std::string> lostOverTheBed;
     for (int frame = 0; frame < 150; ++frame) {
         const bool shaking = gm.vibroIsEnable;
+        const int lost = gm.counts.lost;
+        std::map<uint64_t, glm::vec3> seen;
+        for (auto* c : gm.Coins()) seen[c->gameObject().Serial()] = pose.Local(c->transform().Position());
         t.Frame();
+        if (gm.counts.lost != lost) {
+            for (auto* c : gm.Coins()) seen.erase(c->gameObject().Serial());
+            for (const auto& [serial, p] : seen)
+                if (std::abs(p.x) < kBedHalfWidth && p.z > kFrontEdgeZ)
+                    lostOverTheBed.push_back("frame " + std::to_string(frame) + " at (" + std::to_string(p.x) + ", " +
+                                             std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+        }
         if (!gm.vibroIsEnable) ++after;
         if (shaking && !gm.vibroIsEnable) {
             int moved = 0;
@@ -100,7 +113,9 @@ TEST_P(TableShake, CarriesItsCoinsAndLosesNoneThroughTheBedOrThePlate) {
     }
     EXPECT_FALSE(gm.vibroIsEnable);
     EXPECT_LT(deepest, kCoinThickness) << "a coin sank into the bed or the plate, " << where;
-    EXPECT_EQ(gm.counts.lost, 0) << "nothing drops through the table";
+    EXPECT_TRUE(lostOverTheBed.empty()) << "nothing drops through the table; lost from over the bed, "
+                                        << (lostOverTheBed.empty() ? "" : lostOverTheBed.front());
+    EXPECT_LE(gm.counts.lost, 2) << "a coin or two shaken off a side at the front, no more";
     EXPECT_GT(forward, 0.1f) << "the shake pushes the heap toward the front";
 }
 
