@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LogFile.h"
 
@@ -47,6 +48,10 @@ App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Ap
         if (!AddLogFileSink(log, options_.dataDir, logOptions, &logError) && folderError.empty())
             log.Error("log file: " + logError);
     }
+    if (folderError.empty())
+        if (const int stale = RemoveStaleTemporaries(options_.dataDir); stale > 0)
+            log.Info("data folder: removed " + std::to_string(stale) +
+                     " temporary file(s) left by a write that a crash or a kill interrupted");
     if (services) {
         services_ = std::move(services);
     } else {

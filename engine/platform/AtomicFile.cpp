@@ -2,12 +2,14 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -57,7 +59,34 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// The writer's process id in a name TemporaryBeside made (".<name>.tmp-<pid>-<n>"); 0 for any
+// other name.
+pid_t WriterOf(const std::string& name) {
+    const size_t tag = name.rfind(".tmp-");
+    if (name.size() < 2 || name[0] != '.' || tag == std::string::npos || tag == 0) return 0;
+    const std::string rest = name.substr(tag + 5);
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() || dash > 9) return 0;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && !std::isdigit(static_cast<unsigned char>(rest[i]))) return 0;
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+
+bool Running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
 }  // namespace
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t writer = WriterOf(it->path().filename().string());
+        if (writer <= 0 || writer == ::getpid() || Running(writer)) continue;
+        std::error_code typeError, removeError;
+        if (it->is_regular_file(typeError) && std::filesystem::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
+}
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, std::string* error) {
     if (path.filename().empty()) {

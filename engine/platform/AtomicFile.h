@@ -16,6 +16,10 @@ class Log;
 // *error (when given) names the file and the reason.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);
 
+// Removes from folder (not its subfolders) the temporary files of writes that a crash or a kill
+// interrupted: those named by a process no longer running. Returns how many went.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 // The whole file, or nothing with *error naming the file and the reason (a missing file too).
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
 

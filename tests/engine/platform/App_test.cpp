@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -77,6 +79,20 @@ TEST(App, ALogFileThatCannotBeOpenedIsReported) {
         said += e.level == LogLevel::Error &&
                 e.text.starts_with("log file: cannot open the log file in \"" + dir.path().string() + "\"");
     EXPECT_EQ(said, 1);
+}
+
+TEST(App, AStartRemovesWhatAnInterruptedWriteLeftInTheDataFolder) {
+    test::TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const auto left = dir / (".PlayerData.txt.tmp-" + std::to_string(child) + "-4");
+    test::WriteFile(left, "{\"Coins\": [");
+    App app(test::TestAppOptions(dir.path()));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(
+        app.log.Contains("data folder: removed 1 temporary file(s) left by a write that a crash or a kill "
+                         "interrupted"));
 }
 
 }  // namespace

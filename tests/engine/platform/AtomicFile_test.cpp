@@ -182,5 +182,38 @@ TEST(AtomicFile, KeepAsideNeverReplacesAnEarlierCopy) {
     EXPECT_EQ(log.Entries()[2].level, LogLevel::Error);
 }
 
+// A process id that surely runs no more: a child that has ended and been reaped.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(AtomicFile, TemporariesOfEndedWritersGoAndEverythingElseStays) {
+    test::TempDir dir;
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::string stale[] = {"." + std::string("PlayerData.txt.tmp-") + ended + "-0",
+                                 ".settings.json.tmp-" + ended + "-17"};
+    const std::string kept[] = {".settings.json.tmp-" + running + "-3",  // a writer still at work
+                                "PlayerData.txt.tmp-" + ended + "-1",    // not a name of ours
+                                ".x.tmp-" + ended,
+                                ".x.tmp-" + ended + "-",
+                                ".x.tmp-1a-2",
+                                ".tmp-" + ended + "-1",
+                                "PlayerData.txt"};
+    for (const auto& name : stale) test::WriteFile(dir / name, "half");
+    for (const auto& name : kept) test::WriteFile(dir / name, "keep");
+    std::filesystem::create_directories(dir / ("cache/.entry.tmp-" + ended + "-2"));
+    test::WriteFile(dir / "cache" / (".entry.tmp-" + ended + "-5"), "only the folder itself is cleaned");
+
+    EXPECT_EQ(RemoveStaleTemporaries(dir.path()), 2);
+    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir / "cache" / (".entry.tmp-" + ended + "-5")));
+    EXPECT_EQ(RemoveStaleTemporaries(dir / "absent"), 0);
+}
+
 }  // namespace
 }  // namespace bt
