@@ -116,6 +116,7 @@ struct StoredSettings::Writer {
 StoredSettings::StoredSettings(const std::filesystem::path& dataFolder, Log& log)
     : file_(dataFolder / kFileName), log_(&log) {
     Load();
+    startedEmpty_ = entries_.empty();
 }
 
 StoredSettings::~StoredSettings() { Settle(); }

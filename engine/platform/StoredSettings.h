@@ -52,6 +52,8 @@ public:
     // write is retried there, as Flush would retry it.
     void FlushInBackground();
     bool Dirty() const { return dirty_; }
+    // True when the store held nothing when it was loaded (no file, an empty one or a damaged one).
+    bool StartedEmpty() const { return startedEmpty_; }
 
     // Every entry in key order (byte-wise), for the state dump's {"key": value}.
     const std::map<std::string, Value, std::less<>>& Entries() const { return entries_; }
@@ -76,6 +78,7 @@ private:
     std::map<std::string, Value, std::less<>> entries_;
     bool dirty_ = false;
     bool writeFailed_ = false;  // the last write failed and was reported
+    bool startedEmpty_ = true;
 };
 
 }  // namespace bt

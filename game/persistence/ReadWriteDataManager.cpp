@@ -118,6 +118,13 @@ bool ReadWriteDataManager::LoadFromUserData() {
             restored = true;
         }
     }
+    StoredSettings& settings = app().settings();
+    if (restored && settings.StartedEmpty() && !settings.HasKey(SettingKeys::OnceOnly)) {
+        // A table was played here, so the stored settings were lost (deleted or damaged): the start
+        // purse counts as granted, or the next PLAY would bring a purse above 200 down to 200.
+        settings.SetString(SettingKeys::OnceOnly, "true");
+        log().Warning("The stored settings were lost but a table was kept: the start purse counts as granted");
+    }
     if (GameManager* gm = gameManager.Get()) gm->Notification = StoredNotification();
     return restored;
 }

@@ -199,6 +199,40 @@ TEST(Snapshot, AFolderThatCannotBeWrittenIsTriedAgainOnlyAfterAMinute) {
     EXPECT_EQ(failures(), 2);
 }
 
+struct LostSettingsCase {
+    const char* name;
+    const char* settingsFile;  // what settings.json holds at the second start; null: the first run's
+    bool grantedAtStart;       // "OnceOnly" is "true" before anything is pressed
+};
+
+class LostSettings : public ::testing::TestWithParam<LostSettingsCase> {};
+
+// A returning player who never pressed PLAY keeps the start purse to come; one whose settings
+// went (with the table kept) must not have a purse above 200 brought down to it by the next PLAY.
+TEST_P(LostSettings, CountTheStartPurseAsGrantedOnlyWhenATableWasKept) {
+    const LostSettingsCase& c = GetParam();
+    test::TempDir dir;
+    {
+        PersistTable a(dir.path());
+        Play(a, 2.0);
+        SetLabels(a, "4", "250", "10/400");
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir / "settings.json"));
+    if (c.settingsFile) test::WriteFile(dir / "settings.json", c.settingsFile);
+    PersistTable b(dir.path());
+    EXPECT_EQ(b.score().CoinsCount->text, "250");
+    EXPECT_EQ(b.app().settings().GetString("OnceOnly") == "true", c.grantedAtStart);
+    EXPECT_EQ(b.LoggedLevel(LogLevel::Warning, "the start purse counts as granted"), c.grantedAtStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LostSettings,
+                         ::testing::Values(LostSettingsCase{"Kept", nullptr, false},
+                                           LostSettingsCase{"Emptied", "{}", true},
+                                           LostSettingsCase{"Damaged", "{\"CoinsDown\": 3,", true}),
+                         [](const ::testing::TestParamInfo<LostSettingsCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(Snapshot, AFirstStartRestoresNothing) {
     test::TempDir dir;
     PersistTable t(dir.path());
