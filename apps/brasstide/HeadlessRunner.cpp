@@ -135,6 +135,10 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err,
     if (recordFailed) return 2;
     App app(ao);
     app.gui().KeepDrawList(false);  // nothing draws it
+    // Nothing of the run will be kept: say so where the caller looks, not only in a dump.
+    for (const LogEntry& e : app.log.Entries())
+        if (e.level == LogLevel::Error && (e.text.starts_with("data folder: ") || e.text.starts_with("log file: ")))
+            err << "brasstide: " << e.text << "\n";
     if (recorder) {
         std::string error;
         if (!recorder->Attach(app, RecordingHeaderFor(o, ao, ao.language, {ao.screenWidth, ao.screenHeight}), &error)) {

@@ -83,5 +83,15 @@ TEST(HeadlessRunner, QuitEndsTheRunEarly) {
     EXPECT_LT(run.dump["game_time"].get<double>(), 2.0);
 }
 
+TEST(HeadlessRunner, ADataFolderThatCannotBeMadeIsSaidOnStandardError) {
+    TempDir dir;
+    WriteFile(dir / "file", "a file where the folder's parent should be");
+    auto run = RunGame({"--headless", "--seconds", "0.5", "--data-dir", (dir / "file" / "data").string()});
+    EXPECT_EQ(run.exitCode, 0) << "the game plays on without keeping anything";
+    EXPECT_NE(run.err.find("brasstide: data folder: "), std::string::npos) << run.err;
+    auto fine = RunGame({"--headless", "--seconds", "0.5", "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(fine.err.find("data folder"), std::string::npos) << fine.err;
+}
+
 }  // namespace
 }  // namespace bt::test
