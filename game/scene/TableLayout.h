@@ -29,7 +29,7 @@ inline constexpr float kSweepGap = -1.45f;
 inline constexpr float kPlateHeight = 1.5f;  // the plate's top is the upper shelf
 inline constexpr float kPlateDepth = 30.0f;
 inline constexpr float kPlateStartFrontZ = 5.83f;  // the plate's front face at its back-most point
-inline constexpr float kBackWallZ = 20.0f;        // sweeps coins off the shelf as the plate retracts
+inline constexpr float kBackWallZ = 20.0f;         // sweeps coins off the shelf as the plate retracts
 
 inline constexpr float kWallHeight = 4.0f;
 // Lowered, the walls sink below the bed: its sides lie open, and coins pushed there are lost,
