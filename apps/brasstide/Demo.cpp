@@ -64,7 +64,9 @@ HeadlessAppServices::Config WindowServices(const RunOptions& run, const App::Opt
     services.language = run.language.empty() ? SystemLanguageFromEnvironment() : run.language;
     services.adMode =
         AdsFromScript(run) || run.record ? StandInAdClient::Mode::Scripted : StandInAdClient::Mode::Simulated;
-    services.drawsFrames = true;
+    // A screenshot run draws nothing until its last frame: a shot asked for on the way could not
+    // show its moment, so it is refused with the headless run's line instead of dropped unsaid.
+    services.drawsFrames = run.screenshot.empty();
     return services;
 }
 

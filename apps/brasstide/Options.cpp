@@ -81,7 +81,7 @@ void AddDeviceOptions(CLI::App& cli, RunOptions& o, OptionTexts& t) {
         ->option_text("auto|low|high");
     cli.add_flag("--developer", o.developer,
                  "developer aids: a 'capture' button at the left edge and F12 write Assets/Screenshot<n>.png "
-                 "into the data folder");
+                 "into the data folder (a window run without --screenshot)");
 }
 
 void AddScriptHelp(CLI::App& cli) {

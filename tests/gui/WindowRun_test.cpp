@@ -35,6 +35,25 @@ TEST(WindowRun, AScriptPressesButtonsAndDumpsTheState) {
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "StartUIPanel"), shown.end());
 }
 
+// A screenshot run draws only its last frame: the developer's shots asked for on the way are
+// refused aloud, and none is written.
+TEST(WindowRun, AScreenshotRunRefusesTheDevelopersShotsAloud) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    TempDir dir;
+    WriteFile(dir / "script.txt", "at 1.5 press capture\nat 1.6 key f12\n");
+    auto run = RunGame({"--data-dir", (dir / "data").string(), "--seed", "3", "--seconds", "2", "--size", "320x568",
+                        "--developer", "--script", (dir / "script.txt").string(), "--dump-state",
+                        (dir / "dump.json").string(), "--screenshot", (dir / "shot.png").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+    const auto dump = nlohmann::json::parse(ReadFile(dir / "dump.json"));
+    for (const char* shot : {"Screenshot0.png", "Screenshot1.png"}) {
+        EXPECT_EQ(LogCount(dump, std::string("Screenshot ") + shot + " not taken: nothing is drawn in this run"), 1)
+            << shot;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data" / "Assets" / shot)) << shot;
+    }
+}
+
 TEST(WindowRun, AutoplayDropsCoinsInTheWindow) {
     if (!HasDisplay()) GTEST_SKIP() << "no display";
     TempDir dir;
