@@ -3,6 +3,7 @@
 // its last frame.
 #include "engine/platform/window/DesktopWindow.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -171,7 +172,8 @@ TEST_F(DesktopWindowTest, PointerAndBackKeyReachTheAppInScreenPixels) {
 
 TEST_F(DesktopWindowTest, ANewWindowSizeReachesTheAppAndItsCamera) {
     const glm::ivec2 before = window().WindowSize();
-    seen.atFrame2 = [this] { window().Resize({300, 420}); };
+    // Larger and no narrower than the start: the screen's layout fits it.
+    seen.atFrame2 = [this] { window().Resize({420, 700}); };
     seen.quitAtFrame = 5;
     DesktopWindow::RunOptions run;
     run.seconds = 20;
@@ -183,7 +185,61 @@ TEST_F(DesktopWindowTest, ANewWindowSizeReachesTheAppAndItsCamera) {
     EXPECT_NE(now, glm::vec2(0.0f));
     EXPECT_EQ(seen.screen, now);
     EXPECT_EQ(seen.cameraPixels, now);
-    EXPECT_FLOAT_EQ(now.x / now.y, 300.0f / 420.0f);
+    EXPECT_FLOAT_EQ(now.x / now.y, 420.0f / 700.0f);
+}
+
+// The game lays its screens out once, for the size it starts at: a window made smaller or
+// narrower later keeps that screen, scaled to fit between bars, and the pointer lands on it
+// where the picture shows it.
+TEST_F(DesktopWindowTest, ASmallerOrNarrowerWindowKeepsTheStartScreenScaledToFit) {
+    const glm::ivec2 before = window().WindowSize();
+    const glm::vec2 start(window().PixelSize());
+    const struct {
+        const char* how;
+        glm::ivec2 points;
+    } cases[] = {
+        {"narrower", {before.x / 2, before.y}}, {"wider but lower", {before.x * 2, before.y / 2}}, {"tiny", {7, 5}}};
+    for (const auto& c : cases) {
+        if (&c != cases) {  // a fresh app for every case after the first
+            app.reset();
+            seen.frames = 0;
+            seen.downs.clear();
+            SetUp();
+        }
+        glm::vec2 pixels(0.0f), points(0.0f);
+        seen.atFrame2 = [&] {
+            window().Resize(c.points);
+            pixels = glm::vec2(window().PixelSize());
+            points = glm::vec2(window().WindowSize());
+            // The picture's centre and a point a quarter of the way into it from its top-left.
+            const float scale = std::min(pixels.x / start.x, pixels.y / start.y);
+            const glm::vec2 shown = start * scale, origin = (pixels - shown) * 0.5f;
+            for (glm::vec2 at : {origin + shown * 0.5f, origin + shown * 0.25f}) {
+                const glm::ivec2 p(glm::round(at * points / pixels));
+                SDL_Event down = Button(SDL_MOUSEBUTTONDOWN, p.x, p.y), up = Button(SDL_MOUSEBUTTONUP, p.x, p.y);
+                SDL_PushEvent(&down);
+                SDL_PushEvent(&up);
+            }
+        };
+        seen.quitAtFrame = 8;
+        DesktopWindow::RunOptions run;
+        run.seconds = 20;
+        window().Run(*app, run);
+        window().Resize(before);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        ASSERT_NE(pixels, glm::vec2(0.0f)) << c.how;
+        EXPECT_NE(pixels, start) << c.how;
+        EXPECT_EQ(seen.screen, start) << c.how;
+        EXPECT_EQ(seen.cameraPixels, start) << c.how;
+        ASSERT_EQ(seen.downs.size(), 2u) << c.how;
+        // Whole window pixels and points round the clicks to within a pixel of the screen's
+        // scale (the tiny window's scale is large).
+        const float slack = std::max(pixels.x / points.x, 1.0f) * start.x / pixels.x * 1.5f + 1.0f;
+        EXPECT_NEAR(seen.downs[0].x, start.x * 0.5f, slack) << c.how;
+        EXPECT_NEAR(seen.downs[0].y, start.y * 0.5f, slack) << c.how;
+        EXPECT_NEAR(seen.downs[1].x, start.x * 0.25f, slack) << c.how;
+        EXPECT_NEAR(seen.downs[1].y, start.y * 0.75f, slack) << c.how;  // origin bottom-left
+    }
 }
 
 TEST_F(DesktopWindowTest, ClosingTheWindowQuitsLikeTheAppAsking) {

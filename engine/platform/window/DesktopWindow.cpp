@@ -77,6 +77,9 @@ struct DesktopWindow::Impl {
     double lastDt = 1.0 / 60.0;
     const RunOptions* run = nullptr;  // the hooks of the run under way
     double away = 0;                  // real seconds in the background not yet given to the app
+    // The app's screen when the run began: the game lays its screens out for it once, so a
+    // window made smaller or narrower keeps this screen, scaled to fit (AppArea).
+    glm::ivec2 startScreen{0, 0};
 
     void MakeCurrent() const { SDL_GL_MakeCurrent(window, context); }
 };
@@ -273,6 +276,19 @@ glm::ivec2 DesktopWindow::PixelSize() const {
     return {w, h};
 }
 
+DesktopWindow::ScreenArea DesktopWindow::AppArea() const {
+    const glm::ivec2 window = glm::max(PixelSize(), glm::ivec2(1));
+    const glm::ivec2 start = impl_->startScreen;
+    const bool fits = window.x >= start.x && window.y >= start.y &&
+                      static_cast<int64_t>(window.x) * start.y >= static_cast<int64_t>(start.x) * window.y;
+    if (start.x <= 0 || start.y <= 0 || fits) return {{0, 0}, window, window};
+    const double scale = std::min(static_cast<double>(window.x) / start.x, static_cast<double>(window.y) / start.y);
+    const glm::ivec2 size = glm::clamp(
+        glm::ivec2(static_cast<int>(std::lround(start.x * scale)), static_cast<int>(std::lround(start.y * scale))),
+        glm::ivec2(1), window);
+    return {(window - size) / 2, size, start};
+}
+
 glm::ivec2 DesktopWindow::WindowSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(impl_->window, &w, &h);
@@ -355,12 +371,14 @@ void DesktopWindow::SetPicturesFolder(const std::filesystem::path& folder) {
 // Window points (origin top-left) to the app's screen pixels (origin bottom-left).
 glm::vec2 DesktopWindow::PointToScreen(float x, float y) const {
     const glm::vec2 pixels(PixelSize()), points(glm::max(WindowSize(), glm::ivec2(1)));
-    const glm::vec2 p = glm::vec2(x, y) * pixels / points;
-    return WindowToScreen(p, static_cast<int>(pixels.y));
+    const ScreenArea area = AppArea();
+    const glm::vec2 p =
+        (glm::vec2(x, y) * pixels / points - glm::vec2(area.origin)) * glm::vec2(area.screen) / glm::vec2(area.size);
+    return WindowToScreen(p, area.screen.y);
 }
 
 void DesktopWindow::SyncScreenSize(App& app) {
-    const glm::ivec2 size = glm::max(PixelSize(), glm::ivec2(1));
+    const glm::ivec2 size = glm::max(AppArea().screen, glm::ivec2(1));
     if (size.x != app.ScreenWidth() || size.y != app.ScreenHeight()) app.SetScreenSize(size.x, size.y);
     if (auto* services = dynamic_cast<HeadlessAppServices*>(&app.Services())) services->SetScreenSize(size);
 }
@@ -559,7 +577,9 @@ void DesktopWindow::BeginRun(App& app, const RunOptions& options) {
     impl.capture = !options.screenshot.empty();
     impl.focused = true;
     impl.minimized = false;
+    impl.startScreen = {0, 0};
     SyncScreenSize(app);
+    impl.startScreen = {app.ScreenWidth(), app.ScreenHeight()};
     impl.stored = std::make_unique<WindowSettings>(app.options().dataDir, *impl.log);
     ChooseQuality(impl.options.quality, impl.stored->Get(kQualitySettingKey));
     impl.log->Info(std::string("window: drawing quality ") + QualityLevelName(impl.quality.level) + " (" +
@@ -655,6 +675,7 @@ int DesktopWindow::EndRun(App& app, const RunOptions& options) {
     if (impl.screenSaverOff) SDL_EnableScreenSaver();
     impl.screenSaverOff = false;
     impl.run = nullptr;
+    impl.startScreen = {0, 0};
     impl.stored.reset();
     return code;
 }
@@ -678,13 +699,13 @@ RenderStats DesktopWindow::DrawApp(App& app, bool toWindow) {
     if (impl_->picturesFromApp && pictures_->Folder().empty())
         pictures_->SetFolder(app.options().assetsDir / "pictures");
     renderer_->SetMaterials(app.materials());
-    return Draw(app.scene(), AppDrawList(app), &app, PixelSize(), toWindow);
+    return Draw(app.scene(), AppDrawList(app), &app, AppArea().screen, toWindow);
 }
 
 // Straight into the window, unless the picture is read back (a hidden window, or the run's
 // screenshot at its end): that saves a full-size copy a frame, which a software renderer feels.
 void DesktopWindow::ShowFrame(App& app) {
-    if (impl_->options.hidden || impl_->capture) {
+    if (impl_->options.hidden || impl_->capture || AppArea().screen != PixelSize()) {
         Render(app);
         Present();
     } else {
@@ -757,7 +778,10 @@ void DesktopWindow::DrawOverlay(const RenderStats& stats, App* app) {
 void DesktopWindow::Present() {
     impl_->MakeCurrent();
     if (impl_->options.hidden) return;
-    impl_->frame->Present(PixelSize());
+    const glm::ivec2 window = PixelSize();
+    const ScreenArea area = AppArea();
+    // GL counts rows from the bottom.
+    impl_->frame->Present(window, {area.origin.x, window.y - area.origin.y - area.size.y}, area.size);
 }
 
 // ---- Screenshots --------------------------------------------------------------------------
@@ -815,7 +839,7 @@ void DesktopWindow::TakeScreenshots(App& app) {
         }
         std::filesystem::create_directories(shot.path.parent_path(), ec);
         // Large pictures are capped at what every OpenGL 3.3 driver can hold in one target.
-        const glm::ivec2 screen = glm::max(PixelSize(), glm::ivec2(1));
+        const glm::ivec2 screen = glm::max(AppArea().screen, glm::ivec2(1));
         int factor = std::max(shot.superSize, 1);
         while (factor > 1 && std::max(screen.x, screen.y) * factor > 4096) --factor;
         Draw(app.scene(), Scaled(AppDrawList(app), static_cast<float>(factor)), &app, screen * factor);

@@ -110,7 +110,17 @@ public:
     gl::RgbaImage ReadPixels() const;  // the last picture, top row first
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr) const;
 
-    glm::ivec2 PixelSize() const;    // the drawable, in pixels (HiDPI aware)
+    glm::ivec2 PixelSize() const;  // the drawable, in pixels (HiDPI aware)
+    // Where the app's screen goes in the drawable (pixels, origin top-left). The game lays its
+    // screens out once, for the size a run starts at: a window at least that large and no
+    // narrower gets a screen of its own size; any other keeps the start's screen, scaled to fit
+    // and centred between black bars, so nothing of the layout falls outside or overlaps.
+    struct ScreenArea {
+        glm::ivec2 origin{0, 0};
+        glm::ivec2 size{0, 0};    // the pixels of the drawable it covers
+        glm::ivec2 screen{0, 0};  // the app's screen
+    };
+    ScreenArea AppArea() const;
     glm::ivec2 WindowSize() const;   // in window points
     void Resize(glm::ivec2 points);  // the window's size; the app hears of it at the next frame
     void SetFullscreen(bool on);

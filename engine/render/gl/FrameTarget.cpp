@@ -251,14 +251,19 @@ void FrameTarget::ToneMap(bool toWindow) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void FrameTarget::Present(glm::ivec2 windowPixels) {
+void FrameTarget::Present(glm::ivec2 windowPixels, glm::ivec2 origin, glm::ivec2 size) {
     glDisable(GL_SCISSOR_TEST);
+    if (size.x <= 0 || size.y <= 0) size = windowPixels;
     // The window is never multisampled, so the picture goes over as a blit (a copy, when the
     // sizes match as they do but for a frame during a resize).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, windowPixels.x, windowPixels.y, GL_COLOR_BUFFER_BIT,
-                      size_ == windowPixels ? GL_NEAREST : GL_LINEAR);
+    if (origin != glm::ivec2(0) || size != windowPixels) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, size_.x, size_.y, origin.x, origin.y, origin.x + size.x, origin.y + size.y,
+                      GL_COLOR_BUFFER_BIT, size_ == size ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

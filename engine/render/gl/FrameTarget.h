@@ -40,8 +40,9 @@ public:
     // Resolves, adds bloom and tone-maps into the finished picture, or straight into the window's
     // framebuffer (`toWindow`: no picture to read back, and no copy to present), and binds it.
     void Finish(bool toWindow = false);
-    // Draws the finished picture into the window's framebuffer, scaled to `windowPixels`.
-    void Present(glm::ivec2 windowPixels);
+    // Draws the finished picture into the window's framebuffer, scaled to `windowPixels`, or
+    // into the part of it at `origin` (pixels from the bottom-left) of `size`, the rest black.
+    void Present(glm::ivec2 windowPixels, glm::ivec2 origin = {0, 0}, glm::ivec2 size = {0, 0});
     // The finished picture, top row first.
     RgbaImage ReadPixels() const;
 
