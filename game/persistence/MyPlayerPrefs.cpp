@@ -69,6 +69,11 @@ std::optional<bool> ParseBool(std::string_view text) {
     return std::nullopt;
 }
 
+bool KnownType(std::string_view typeName) {
+    return typeName == "System.String" || typeName == "System.Int32" || typeName == "System.Single" ||
+           typeName == "System.Boolean";
+}
+
 }  // namespace
 
 std::string EscapeNonSeperators(std::string_view text) { return ReplaceAll(ReplaceAll(text, ":", "\\:"), ";", "\\;"); }
@@ -202,10 +207,14 @@ PrefTable Deserialize(std::string_view fileText, Log* log, Unread* unread) {
         std::string text = DeEscapeNonSeperators(fields[1]);
         auto value = GetTypeValue(fields[2], text, log);
         if (!value) {
+            if (unread && !KnownType(fields[2]) && !table.contains(key)) unread->valueless.insert(key);
             if (unread) unread->values.insert_or_assign(std::move(key), std::move(text));
             continue;
         }
-        if (unread) unread->values.erase(key);  // a later readable entry wins, as for any duplicate
+        if (unread) {  // a later readable entry wins, as for any duplicate
+            unread->values.erase(key);
+            if (auto it = unread->valueless.find(key); it != unread->valueless.end()) unread->valueless.erase(it);
+        }
         auto [it, added] = table.insert_or_assign(std::move(key), std::move(*value));
         if (!added && log)
             log->Warning("PlayerPrefs::Deserialize() key \"" + it->first + "\" occurs twice; the later entry is kept");
@@ -269,11 +278,16 @@ Store& Loaded() {
     return s;
 }
 
+// A key the file left without a value gets one.
+void Enter(Store& s, std::string_view key, PrefValue value) {
+    if (auto it = s.unread.valueless.find(key); it != s.unread.valueless.end()) s.unread.valueless.erase(it);
+    s.playerPrefsHashtable.insert_or_assign(std::string(key), std::move(value));
+    s.hashTableChanged = true;
+}
+
 template <class T>
 void Set(std::string_view key, T value) {
-    Store& s = Loaded();
-    s.playerPrefsHashtable.insert_or_assign(std::string(key), PrefValue(std::move(value)));
-    s.hashTableChanged = true;
+    Enter(Loaded(), key, PrefValue(std::move(value)));
 }
 
 template <class T>
@@ -290,8 +304,7 @@ T GetOrEnter(std::string_view key, T defaultValue) {
     Store& s = Loaded();
     auto it = s.playerPrefsHashtable.find(key);
     if (it == s.playerPrefsHashtable.end()) {
-        s.playerPrefsHashtable.emplace(std::string(key), PrefValue(defaultValue));
-        s.hashTableChanged = true;
+        Enter(s, key, PrefValue(defaultValue));
         return defaultValue;
     }
     if (const T* v = std::get_if<T>(&it->second)) return *v;
@@ -311,7 +324,10 @@ void MyPlayerPrefs::Bind(const std::filesystem::path& dataFolder, Log* log) {
 
 const std::filesystem::path& MyPlayerPrefs::fileName() { return Raw().fileName; }
 
-bool MyPlayerPrefs::HasKey(std::string_view key) { return Loaded().playerPrefsHashtable.count(key) > 0; }
+bool MyPlayerPrefs::HasKey(std::string_view key) {
+    const Store& s = Loaded();
+    return s.playerPrefsHashtable.contains(key) || s.unread.valueless.contains(key);
+}
 
 void MyPlayerPrefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 void MyPlayerPrefs::SetInt(std::string_view key, int32_t value) { Set(key, value); }
@@ -329,8 +345,7 @@ std::string MyPlayerPrefs::GetString(std::string_view key, std::string_view defa
     Store& s = Loaded();
     auto it = s.playerPrefsHashtable.find(key);
     if (it != s.playerPrefsHashtable.end()) return prefs_text::ValueText(it->second);
-    s.playerPrefsHashtable.emplace(std::string(key), PrefValue(std::string(defaultValue)));
-    s.hashTableChanged = true;
+    Enter(s, key, PrefValue(std::string(defaultValue)));
     return std::string(defaultValue);
 }
 
@@ -345,9 +360,14 @@ void MyPlayerPrefs::DeleteKey(std::string_view key) {
     Store& s = Loaded();
     if (auto it = s.playerPrefsHashtable.find(key); it != s.playerPrefsHashtable.end())
         s.playerPrefsHashtable.erase(it);
+    if (auto it = s.unread.valueless.find(key); it != s.unread.valueless.end()) s.unread.valueless.erase(it);
 }
 
-void MyPlayerPrefs::DeleteAll() { Loaded().playerPrefsHashtable.clear(); }
+void MyPlayerPrefs::DeleteAll() {
+    Store& s = Loaded();
+    s.playerPrefsHashtable.clear();
+    s.unread.valueless.clear();
+}
 
 bool MyPlayerPrefs::Flush() {
     Store& s = Loaded();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,9 +49,11 @@ std::string ValueText(const PrefValue& value);  // 42, True, 1.5, or the text it
 std::optional<PrefValue> GetTypeValue(std::string_view typeName, std::string_view value, Log* log);
 
 // What Deserialize could not read: each entry whose value or type could not be read (its key and
-// value text), and the pieces too short to name a key (empty pieces do not count).
+// value text), and the pieces too short to name a key (empty pieces do not count). Of those, the
+// keys whose type name is none of the four are in the store all the same, with no value.
 struct Unread {
     std::map<std::string, std::string, std::less<>> values;
+    std::set<std::string, std::less<>> valueless;
     int keyless = 0;
     bool empty() const { return values.empty() && keyless == 0; }
 };
@@ -75,6 +78,7 @@ public:
     static void Bind(const std::filesystem::path& dataFolder, Log* log);
     static const std::filesystem::path& fileName();
 
+    // True also for a key the file gave a type name none of the four (it has no value).
     static bool HasKey(std::string_view key);
     static void SetString(std::string_view key, std::string_view value);
     static void SetInt(std::string_view key, int32_t value);
@@ -96,7 +100,8 @@ public:
     static void DeleteKey(std::string_view key);  // does not count as a change
     static void DeleteAll();                      // does not count as a change
 
-    // Writes the file (atomically) once anything was set since loading, every time after that.
+    // Writes the file (atomically) once anything was set since loading, every time after that; a
+    // key without a value is left out.
     // False when the write failed; the table is kept and the next Flush tries again.
     static bool Flush();
 

@@ -125,7 +125,10 @@ bool ReadWriteDataManager::LoadFromUserData() {
         settings.SetString(SettingKeys::OnceOnly, "true");
         log().Warning("The stored settings were lost but a table was kept: the start purse counts as granted");
     }
-    if (GameManager* gm = gameManager.Get()) gm->Notification = StoredNotification();
+    const bool notification = StoredNotification();
+    // The earlier scheme's store holds the switch in memory as well, as it always did.
+    MyPlayerPrefs::SetBool(PrefKeys::notification, notification);
+    if (GameManager* gm = gameManager.Get()) gm->Notification = notification;
     return restored;
 }
 
@@ -337,6 +340,7 @@ bool ReadWriteDataManager::SaveToUserData() {
     GameManager* gm = gameManager.Get();
     if (!gm) return false;
     app().settings().SetString(SettingKeys::notification, gm->Notification ? "true" : "false");
+    MyPlayerPrefs::SetBool(PrefKeys::notification, gm->Notification);
     std::optional<ScoreData> score;
     if (ScoreManager* s = scoreManager.Get()) score = s->GetScoreData();
     bool saved = saveManager->CteateData(*gm, score, PrizeManager::prizeList);

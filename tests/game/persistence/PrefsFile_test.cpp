@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,56 @@ TEST_F(PrefsStore, WhatLoadingCouldNotReadIsKept) {
     ASSERT_TRUE(MyPlayerPrefs::LoadError());
     EXPECT_NE(MyPlayerPrefs::LoadError()->find(File().string()), std::string::npos);
     EXPECT_TRUE(MyPlayerPrefs::UnreadEntries().empty()) << "a new bind forgets the last file";
+}
+
+// An entry whose type name is none of the four is a key without a value; one whose value does not
+// read as its type is no key at all.
+TEST_F(PrefsStore, AKeyOfAnUnknownTypeIsThereWithoutAValue) {
+    test::WriteFile(File(), "a : 1 : System.Int64 ; b : x : System.Int32 ; c : 2 : System.Int32\n");
+    EXPECT_TRUE(MyPlayerPrefs::HasKey("a"));
+    EXPECT_FALSE(MyPlayerPrefs::HasKey("b"));
+    EXPECT_FALSE(MyPlayerPrefs::GetString("a"));
+    EXPECT_EQ(MyPlayerPrefs::GetInt("a"), 0);
+    EXPECT_TRUE(log.Contains("Unsupported type: System.Int64"));
+    EXPECT_FALSE(MyPlayerPrefs::hashTableChanged());
+
+    MyPlayerPrefs::SetInt("c", 3);
+    ASSERT_TRUE(MyPlayerPrefs::Flush());
+    EXPECT_EQ(test::ReadFile(File()), "c : 3 : System.Int32\n") << "a key without a value has nothing to write";
+    EXPECT_TRUE(MyPlayerPrefs::HasKey("a"));
+
+    MyPlayerPrefs::DeleteKey("a");
+    EXPECT_FALSE(MyPlayerPrefs::HasKey("a"));
+
+    test::WriteFile(File(), "a : 1 : Decimal ; d : 1 : Decimal\n");
+    MyPlayerPrefs::Bind(dir.path(), &log);
+    EXPECT_EQ(MyPlayerPrefs::GetInt("a", 7), 7) << "a default gives the key a value";
+    EXPECT_EQ(MyPlayerPrefs::GetInt("a"), 7);
+    MyPlayerPrefs::DeleteKey("a");
+    EXPECT_FALSE(MyPlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(MyPlayerPrefs::HasKey("d"));
+    MyPlayerPrefs::DeleteAll();
+    EXPECT_FALSE(MyPlayerPrefs::HasKey("d"));
+}
+
+TEST(PrefsLine, KeysOfAnUnknownTypeAreListedWithoutAValue) {
+    struct Case {
+        const char* text;
+        std::set<std::string, std::less<>> valueless;
+    };
+    const Case cases[] = {
+        {"a : 1 : System.Int64 ; b : x : System.Int32", {"a"}},
+        {"k\\:1 : 1 : Decimal", {"k:1"}},
+        {"a : 1 : System.Int64 ; a : 2 : System.Int32", {}},  // the later, readable entry wins
+        {"a : 2 : System.Int32 ; a : 1 : System.Int64", {}},  // the key has its value already
+        {"a : 1", {}},                                        // no type name at all
+    };
+    for (const auto& c : cases) {
+        Log log;
+        Unread unread;
+        Deserialize(c.text, &log, &unread);
+        EXPECT_EQ(unread.valueless, c.valueless) << c.text;
+    }
 }
 
 TEST_F(PrefsStore, AFailedFlushWarnsAndKeepsTheTable) {

@@ -277,6 +277,22 @@ TEST(Snapshot, TheNotificationSwitchIsKeptInTheStoredSettings) {
     EXPECT_EQ(b.app().settings().GetString("notification"), "false");
 }
 
+// The earlier scheme's in-memory store holds the switch too, from the start on, and never writes it.
+TEST(Snapshot, TheEarlierStoreHoldsTheNotificationSwitchInMemory) {
+    test::TempDir dir;
+    {
+        PersistTable a(dir.path());
+        EXPECT_TRUE(MyPlayerPrefs::HasKey("notification")) << "entered at a first start";
+        EXPECT_TRUE(MyPlayerPrefs::GetBool("notification"));
+        a.gm().setNotification(false);
+        ASSERT_TRUE(a.rw().SaveToUserData());
+        EXPECT_FALSE(MyPlayerPrefs::GetBool("notification", true));
+    }
+    PersistTable b(dir.path());
+    EXPECT_FALSE(MyPlayerPrefs::GetBool("notification", true)) << "taken from the stored settings at start";
+    EXPECT_FALSE(std::filesystem::exists(dir / "PlayerPrefs.txt"));
+}
+
 TEST(Snapshot, AnEarlierPreferencesFileIsConvertedOnce) {
     test::TempDir dir;
     std::filesystem::copy_file(Fixture("PlayerPrefs.txt"), dir / "PlayerPrefs.txt");
