@@ -5,7 +5,8 @@
 namespace bt::game {
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments;
+// Comments and processing instructions are kept: inside a group each is an entry like any other node.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
 
 bool IsText(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 
@@ -14,7 +15,8 @@ bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") =
 // Whitespace-only text between elements is layout, not an entry.
 bool IsEntry(pugi::xml_node node) {
     if (node.type() == pugi::node_pcdata && IsBlank(node.value())) return false;
-    return node.type() == pugi::node_element || node.type() == pugi::node_comment || IsText(node);
+    return node.type() == pugi::node_element || node.type() == pugi::node_comment || node.type() == pugi::node_pi ||
+           IsText(node);
 }
 
 void AppendText(pugi::xml_node node, std::string& out) {
@@ -56,7 +58,7 @@ ParsedTextTable LoadTextTableFile(const std::string& path, std::string_view sour
 }
 
 std::string InnerText(pugi::xml_node node) {
-    if (IsText(node) || node.type() == pugi::node_comment) return node.value();
+    if (IsText(node) || node.type() == pugi::node_comment || node.type() == pugi::node_pi) return node.value();
     std::string out;
     AppendText(node, out);
     return out;

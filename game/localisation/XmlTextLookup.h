@@ -1,5 +1,6 @@
-// Reading the text table: parsing a document (comments kept, as they count as entries) and
-// finding entry n of a group. Labels, the language holder and the screens' table share it.
+// Reading the text table: parsing a document (comments and processing instructions kept, as they
+// count as entries) and finding entry n of a group. Labels, the language holder and the screens'
+// table share it.
 #pragma once
 
 #include <memory>
@@ -19,12 +20,12 @@ struct ParsedTextTable {
 ParsedTextTable ParseTextTable(std::string_view xml, std::string_view source);
 ParsedTextTable LoadTextTableFile(const std::string& path, std::string_view source);
 
-// The text of an entry: a comment's or a text node's own value; for an element every text
-// inside it run together (comments nested in an element are not text).
+// The text of an entry: a comment's, a processing instruction's or a text node's own value; for
+// an element every text inside it run together (comments and instructions nested in it are not text).
 std::string InnerText(pugi::xml_node node);
 
 // Entry `index` of the first child of `root` named exactly `group`. Whitespace between
-// elements is not an entry; comments are.
+// elements is not an entry; comments and processing instructions are.
 struct EntryLookup {
     enum class Status { Found, NoGroup, OutOfRange } status = Status::NoGroup;
     std::string text;  // empty unless Found
