@@ -61,8 +61,11 @@ void ReadWriteDataManager::Update() {
         return;
     }
     if (now < nextSave_) return;
-    Held held = HeldNow();
-    if (held == *saved_) return;
+    // Looked at once an interval, not every frame: a change waits at most that long either way.
+    if (HeldNow() == *saved_) {
+        nextSave_ = now + kAutosaveSeconds;
+        return;
+    }
     // A failing folder is not tried (and logged) every few seconds; the pause save still tries.
     if (!SaveToUserData()) nextSave_ = now + kAutosaveRetrySeconds;
 }

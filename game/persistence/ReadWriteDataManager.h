@@ -1,9 +1,10 @@
 // The table snapshot: saved when the app pauses, the escape key is pressed or the table is
-// disabled, and between those whenever the purse, score, level or prizes changed (at most every
-// kAutosaveSeconds of play, so a crash or a kill loses no more); restored before the first frame. An earlier scheme's
-// "PlayerPrefs.txt" takes precedence once: it is converted into the running table, written as the user-data file and
-// only then deleted (kept aside when some of it could not be read). When that write fails the
-// file goes at the first later save that succeeds, so its old table never replaces a newer one.
+// disabled, and between those whenever the purse, score, level or prizes changed (at most
+// kAutosaveSeconds of play later, so a crash or a kill loses no more); restored before the first
+// frame. An earlier scheme's "PlayerPrefs.txt" takes precedence once: it is converted into the
+// running table, written as the user-data file and only then deleted (kept aside when some of it
+// could not be read). When that write fails the file goes at the first later save that succeeds,
+// so its old table never replaces a newer one.
 #pragma once
 
 #include <memory>
