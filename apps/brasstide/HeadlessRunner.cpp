@@ -136,9 +136,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err,
     App app(ao);
     app.gui().KeepDrawList(false);  // nothing draws it
     // Nothing of the run will be kept: say so where the caller looks, not only in a dump.
-    for (const LogEntry& e : app.log.Entries())
-        if (e.level == LogLevel::Error && (e.text.starts_with("data folder: ") || e.text.starts_with("log file: ")))
-            err << "brasstide: " << e.text << "\n";
+    if (!app.DataFolderProblem().empty()) err << "brasstide: " << app.DataFolderProblem() << "\n";
     if (recorder) {
         std::string error;
         if (!recorder->Attach(app, RecordingHeaderFor(o, ao, ao.language, {ao.screenWidth, ao.screenHeight}), &error)) {

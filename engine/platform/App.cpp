@@ -38,15 +38,20 @@ App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Ap
       screenWidth_(options_.screenWidth),
       screenHeight_(options_.screenHeight) {
     std::string folderError;
-    if (!EnsureFolder(options_.dataDir, &folderError)) log.Error("data folder: " + folderError);
+    if (!EnsureFolder(options_.dataDir, &folderError)) {
+        dataFolderProblem_ = "data folder: " + folderError;
+        log.Error(dataFolderProblem_);
+    }
     if (options_.logToFile) {
         LogFileOptions logOptions;
         logOptions.echoToStderr = options_.echoLog;
         // A folder that is there with a log that cannot be opened (read-only, a folder in its
         // place) would otherwise lose every line without a word.
         std::string logError;
-        if (!AddLogFileSink(log, options_.dataDir, logOptions, &logError) && folderError.empty())
-            log.Error("log file: " + logError);
+        if (!AddLogFileSink(log, options_.dataDir, logOptions, &logError) && folderError.empty()) {
+            dataFolderProblem_ = "log file: " + logError;
+            log.Error(dataFolderProblem_);
+        }
     }
     if (folderError.empty())
         if (const int stale = RemoveStaleTemporaries(options_.dataDir); stale > 0)

@@ -87,6 +87,9 @@ public:
     Random random;
 
     const Options& options() const { return options_; }
+    // What keeps the data folder or its log from being written (the error line logged at start);
+    // empty when both are usable.
+    const std::string& DataFolderProblem() const { return dataFolderProblem_; }
     Scene& scene() { return *scene_; }
     AudioDevice& audio() { return *audio_; }
     // The window opens its sound device once the app's log exists; cues counted so far stay with
@@ -162,6 +165,7 @@ private:
     void JoinPreparation();
 
     Options options_;
+    std::string dataFolderProblem_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<AppServices> services_;
     std::unique_ptr<StoredSettings> settings_;
