@@ -213,7 +213,7 @@ PrefTable Deserialize(std::string_view fileText, Log* log, Unread* unread) {
         }
         if (unread) {  // a later readable entry wins, as for any duplicate
             unread->values.erase(key);
-            if (auto it = unread->valueless.find(key); it != unread->valueless.end()) unread->valueless.erase(it);
+            unread->valueless.erase(key);
         }
         auto [it, added] = table.insert_or_assign(std::move(key), std::move(*value));
         if (!added && log)
@@ -240,6 +240,12 @@ std::string Serialize(const PrefTable& table) {
 // ---- The store --------------------------------------------------------------------------
 
 namespace {
+
+// Heterogeneous erase by key (std::set and std::map take only their own key type before C++23).
+template <class Container>
+void EraseKey(Container& c, std::string_view key) {
+    if (auto it = c.find(key); it != c.end()) c.erase(it);
+}
 
 struct Store {
     PrefTable playerPrefsHashtable;
@@ -280,7 +286,7 @@ Store& Loaded() {
 
 // A key the file left without a value gets one.
 void Enter(Store& s, std::string_view key, PrefValue value) {
-    if (auto it = s.unread.valueless.find(key); it != s.unread.valueless.end()) s.unread.valueless.erase(it);
+    EraseKey(s.unread.valueless, key);
     s.playerPrefsHashtable.insert_or_assign(std::string(key), std::move(value));
     s.hashTableChanged = true;
 }
@@ -358,9 +364,8 @@ bool MyPlayerPrefs::GetBool(std::string_view key, bool defaultValue) { return Ge
 
 void MyPlayerPrefs::DeleteKey(std::string_view key) {
     Store& s = Loaded();
-    if (auto it = s.playerPrefsHashtable.find(key); it != s.playerPrefsHashtable.end())
-        s.playerPrefsHashtable.erase(it);
-    if (auto it = s.unread.valueless.find(key); it != s.unread.valueless.end()) s.unread.valueless.erase(it);
+    EraseKey(s.playerPrefsHashtable, key);
+    EraseKey(s.unread.valueless, key);
 }
 
 void MyPlayerPrefs::DeleteAll() {
