@@ -5,6 +5,9 @@
 #include <random>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace bt::test {
 
 TempDir::TempDir() {
@@ -26,6 +29,13 @@ std::string ReadFile(const std::filesystem::path& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+int EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<int>(child);
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {

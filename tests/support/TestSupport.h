@@ -31,6 +31,8 @@ std::string ReadFile(const std::filesystem::path& path);
 // An app for a test: writes into `dataDir`, reads the source tree's assets, keeps no log file.
 App::Options TestAppOptions(const std::filesystem::path& dataDir);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
+// A process id that surely runs no more: a child that has ended and been reaped.
+int EndedProcessId();
 
 // A parameterised case's name made from readable text, stable from build to build: letters and
 // digits are kept, every other run of characters becomes one "_" ("at 1 tap 3" -> "at_1_tap_3"),

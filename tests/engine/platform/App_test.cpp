@@ -5,8 +5,6 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -83,10 +81,7 @@ TEST(App, ALogFileThatCannotBeOpenedIsReported) {
 
 TEST(App, AStartRemovesWhatAnInterruptedWriteLeftInTheDataFolder) {
     test::TempDir dir;
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    const auto left = dir / (".PlayerData.txt.tmp-" + std::to_string(child) + "-4");
+    const auto left = dir / (".PlayerData.txt.tmp-" + std::to_string(test::EndedProcessId()) + "-4");
     test::WriteFile(left, "{\"Coins\": [");
     App app(test::TestAppOptions(dir.path()));
     EXPECT_FALSE(std::filesystem::exists(left));

@@ -182,17 +182,9 @@ TEST(AtomicFile, KeepAsideNeverReplacesAnEarlierCopy) {
     EXPECT_EQ(log.Entries()[2].level, LogLevel::Error);
 }
 
-// A process id that surely runs no more: a child that has ended and been reaped.
-pid_t EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 TEST(AtomicFile, TemporariesOfEndedWritersGoAndEverythingElseStays) {
     test::TempDir dir;
-    const std::string ended = std::to_string(EndedProcess());
+    const std::string ended = std::to_string(test::EndedProcessId());
     const std::string running = std::to_string(::getppid());
     const std::string stale[] = {"." + std::string("PlayerData.txt.tmp-") + ended + "-0",
                                  ".settings.json.tmp-" + ended + "-17"};
