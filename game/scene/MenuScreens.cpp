@@ -316,7 +316,7 @@ std::string PiecePicture(int set, int piece) { return "prize_" + std::to_string(
 ItemPanel BuildPrizeRow(ScreenBuilder& b, GameObject& board, int set, float y, ItemPrize& taps) {
     ItemPanel row;
     for (int piece = 1; piece <= 4; ++piece) {
-        const float x = 40.0f + 112.0f * static_cast<float>(piece - 1);
+        const float x = 50.0f + 110.0f * static_cast<float>(piece - 1);  // the highlight clears the frame
         const std::string id = std::to_string(set) + "_" + std::to_string(piece);
         GameObject& highlight =
             b.Plate("Highlight" + id, board, kAnchorTop, {x - 7, y - 7}, kPrizeZ + 0.8f, "prize_select", 0.6f)
