@@ -134,6 +134,8 @@ std::optional<std::string> OpenVideo(const WindowOptions& options, std::string& 
     // A real touch also moves the pointer, as phones report it; the mouse never fakes touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL swallows the click that brings a background window to the front; here it is a press.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
     // SDL falls back to a driver without a screen when there is no display. That is fine for a
     // hidden window, or when asked for by name (SDL_VIDEODRIVER=offscreen for captures), but a
