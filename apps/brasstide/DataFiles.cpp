@@ -6,6 +6,7 @@
 #include "apps/brasstide/Sha256.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 
 namespace bt::runner {
 namespace {
@@ -28,7 +29,8 @@ std::string Describe(const DataFileDigest& f) {
 }  // namespace
 
 bool IsStartingDataFile(const std::string& name) {
-    if (name.empty() || IsLogName(name)) return false;
+    // The lock belongs to the running game, not to what it starts from.
+    if (name.empty() || IsLogName(name) || name == DataFolderLock::kFileName) return false;
     if (name[0] == '.' && name.find(".tmp-") != std::string::npos) return false;  // an atomic write under way
     return std::none_of(name.begin(), name.end(), [](char c) {
         auto u = static_cast<unsigned char>(c);

@@ -17,8 +17,8 @@ struct DataFile {
 };
 
 // Whether a file directly in the data folder is part of what the game starts from: not the log
-// ("brasstide.log" and its older "brasstide.N.log"), not an atomic write under way, not a name
-// with control characters.
+// ("brasstide.log" and its older "brasstide.N.log"), not the running game's lock
+// ("brasstide.lock"), not an atomic write under way, not a name with control characters.
 bool IsStartingDataFile(const std::string& name);
 
 // The starting files directly in `folder` (not its subfolders), sorted by name, less the names

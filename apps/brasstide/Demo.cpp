@@ -128,7 +128,7 @@ DesktopWindow::RunOptions WindowRunFor(App& app, RunDriver& driver, const RunOpt
 }
 
 int RunWindow(DesktopWindow& window, const RunOptions& run, ParsedScript script, StartupTimes& startup, Log& windowLog,
-              std::ostream& out, std::ostream& err) {
+              const DataFolderLock& lock, std::ostream& out, std::ostream& err) {
     const glm::ivec2 pixels = window.PixelSize();
     const App::Options ao = WindowAppOptions(run, pixels);
     const HeadlessAppServices::Config services = WindowServices(run, ao, pixels);
@@ -147,8 +147,9 @@ int RunWindow(DesktopWindow& window, const RunOptions& run, ParsedScript script,
             return 2;
         }
         platformTo.recorder = recorder.get();
-        recorder->Add(StartStep{});
     }
+    NoteUnlockedFolder(app, lock, recorder.get());
+    if (recorder) recorder->Add(StartStep{});
     std::unique_ptr<SeriesWriter> series = run.series.empty() ? nullptr : std::make_unique<SeriesWriter>(app);
     StartGame(app, run);
 
@@ -213,12 +214,16 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
         out << "No display found: running the headless demo instead of a window.\n";
         return RunDemo(options, out, err);
     }
+    // Before the window: it reads and writes its own files in the data folder.
+    std::optional<DataFolderLock> lock = LockDataFolder(AppOptionsFor(options).dataDir, err);
+    if (!lock) return kExitDataFolderInUse;
     StartupTimes startup;
     Log windowLog;
     std::string error;
     auto window = DesktopWindow::Open(WindowOptionsFor(options, startup), windowLog, &error);
     if (!window) {
         out << "No window could be opened (" << error << "): running the headless demo instead.\n";
+        lock.reset();  // the demo's run takes it again
         return RunDemo(options, out, err);
     }
     std::string scriptError;
@@ -227,7 +232,7 @@ int RunDemoOrWindow(const RunOptions& options, std::ostream& out, std::ostream& 
         err << "brasstide: " << scriptError << "\n";
         return 2;
     }
-    return RunWindow(*window, WithStartClock(options), std::move(*script), startup, windowLog, out, err);
+    return RunWindow(*window, WithStartClock(options), std::move(*script), startup, windowLog, *lock, out, err);
 }
 
 int RunDemo(RunOptions o, std::ostream& out, std::ostream& err) {

@@ -28,6 +28,23 @@ uint64_t SeedFromClock() {
 
 }  // namespace
 
+std::optional<DataFolderLock> LockDataFolder(const std::filesystem::path& dataDir, std::ostream& err) {
+    DataFolderLock lock = DataFolderLock::Take(dataDir);
+    if (lock.state() != DataFolderLock::State::InUse) return lock;
+    // Both would save over each other's table: what one of them earned would be lost.
+    err << "brasstide: " << lock.Problem()
+        << ": one game per data folder (close the other one, or give this one another --data-dir)\n";
+    return std::nullopt;
+}
+
+void NoteUnlockedFolder(App& app, const DataFolderLock& lock, Recorder* recorder) {
+    // A folder the app cannot use has had its own error line.
+    if (lock.state() != DataFolderLock::State::Unavailable || !app.DataFolderProblem().empty()) return;
+    const std::string line = "data folder: " + lock.Problem() + "; a second game on this folder would not be stopped";
+    app.log.Warning(line);
+    if (recorder) recorder->Add(LogStep{LogLevel::Warning, line});  // a replay's folder may well take the lock
+}
+
 App::Options AppOptionsFor(const RunOptions& o) {
     App::Options ao;
     ao.dataDir = o.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(o.dataDir);
@@ -130,6 +147,8 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err,
     const RunOptions o = WithStartClock(options);
     App::Options ao = AppOptionsFor(o);
     ao.headless = true;
+    const std::optional<DataFolderLock> lock = LockDataFolder(ao.dataDir, err);  // before anything is written
+    if (!lock) return kExitDataFolderInUse;
     bool recordFailed = false;
     std::unique_ptr<Recorder> recorder = BeginRecording(o, ao, err, &recordFailed);  // before the app writes
     if (recordFailed) return 2;
@@ -143,8 +162,9 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err,
             err << "brasstide: --record: " << error << "\n";
             return 2;
         }
-        recorder->Add(StartStep{});
     }
+    NoteUnlockedFolder(app, *lock, recorder.get());
+    if (recorder) recorder->Add(StartStep{});
     std::unique_ptr<SeriesWriter> series = o.series.empty() ? nullptr : std::make_unique<SeriesWriter>(app);
     StartGame(app, o);
     RunDriver driver(app, std::move(*script), o.autoplay, o.bell, ao.seed);

@@ -5,11 +5,13 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include "apps/brasstide/Options.h"
 #include "apps/brasstide/Recording.h"
 #include "apps/brasstide/StateDump.h"
 #include "engine/platform/App.h"
+#include "engine/platform/DataFolderLock.h"
 
 namespace bt::runner {
 
@@ -22,6 +24,17 @@ struct RunSummary {
 class Recorder;
 class RunDriver;
 class SeriesWriter;
+
+// The exit status of a run refused because another game holds its data folder.
+constexpr int kExitDataFolderInUse = 3;
+
+// The data folder's lock, taken before anything of a run touches the folder and held until the
+// run ends. Nothing, with a one-line message on err, when another game holds the folder. A folder
+// that cannot hold the lock is no reason to refuse: the run plays, and NoteUnlockedFolder says so.
+std::optional<DataFolderLock> LockDataFolder(const std::filesystem::path& dataDir, std::ostream& err);
+// A warning in the app's log (and the recording, so that its replay logs it too) when the lock
+// could not be taken for a folder the app can use. Before the recording's start.
+void NoteUnlockedFolder(App& app, const DataFolderLock& lock, Recorder* recorder);
 
 // What a headless or windowed run starts from: the data and asset folders, the seed (from the
 // clock unless given) and the screen size of the command line.
@@ -49,8 +62,8 @@ int WriteRunOutputs(App& app, const RunOptions& run, Recorder* recorder, const S
 // Runs --seconds of --fps fixed frames (game time k / fps), driven by the script and autoplay.
 RunSummary RunFixedFrames(App& app, RunDriver& driver, const RunOptions& options);
 
-// Exit status: 0 on a normal end or a quit; 2 for a bad script (message on err). --replay runs
-// go to RunReplay.
+// Exit status: 0 on a normal end or a quit; 2 for a bad script, kExitDataFolderInUse for a data
+// folder another game holds (message on err). --replay runs go to RunReplay.
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err, RunSummary* summary = nullptr);
 
 }  // namespace bt::runner

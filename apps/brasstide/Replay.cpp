@@ -196,6 +196,9 @@ void ReplayPlayer::Play(double until) {
 int RunReplay(const RunOptions& options, std::ostream& out, std::ostream& err, RunSummary* summary) {
     std::optional<LoadedReplay> replay = LoadReplay(options, err);
     if (!replay) return 2;
+    // Its log must be the session's: a folder that takes no lock goes unmentioned.
+    const std::optional<DataFolderLock> lock = LockDataFolder(replay->dataDir, err);
+    if (!lock) return kExitDataFolderInUse;
     const Recording& rec = replay->recording;
     const RunOptions run = ReplayRunOptions(options, *replay);
     App app(ReplayAppOptions(*replay));
@@ -243,6 +246,8 @@ int RunReplay(const RunOptions& options, std::ostream& out, std::ostream& err, R
 int RunReplayInWindow(const RunOptions& options, std::ostream& out, std::ostream& err) {
     std::optional<LoadedReplay> replay = LoadReplay(options, err);
     if (!replay) return 2;
+    const std::optional<DataFolderLock> lock = LockDataFolder(replay->dataDir, err);
+    if (!lock) return kExitDataFolderInUse;
     const Recording& rec = replay->recording;
     const RunOptions run = ReplayRunOptions(options, *replay);
     Log windowLog;

@@ -14,9 +14,9 @@ std::vector<std::string> Names(const std::vector<DataFile>& files) {
     return names;
 }
 
-TEST(DataFiles, TheLogAtomicWritesAndSubfoldersAreNoPartOfTheStart) {
+TEST(DataFiles, TheLogTheLockAtomicWritesAndSubfoldersAreNoPartOfTheStart) {
     test::TempDir dir;
-    for (const char* name : {"settings.json", "PlayerData.txt", "brasstide.log", "brasstide.2.log",
+    for (const char* name : {"settings.json", "PlayerData.txt", "brasstide.log", "brasstide.2.log", "brasstide.lock",
                              ".settings.json.tmp-12-3", "notes brasstide.log.txt"})
         test::WriteFile(dir / name, std::string("x") + name);
     std::filesystem::create_directories(dir / "replays");

@@ -1,6 +1,7 @@
 // The window takes the same script and autoplay as a headless run: presses reach its buttons and
 // dumps are written, and a screenshot shows the moment --seconds of game time in. A first start
-// reads what the build's cache seed holds.
+// reads what the build's cache seed holds. A data folder another game holds opens no window.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/DataFolderLock.h"
 #include "support/Runner.h"
 #include "support/TestSupport.h"
 
@@ -89,6 +91,25 @@ TEST(WindowRun, AFirstStartReadsTheBuildsCacheSeed) {
         EXPECT_NE(name.rfind("picture.loading_bg.", 0), 0u) << name;  // if the loader was drawn at all
         EXPECT_FALSE(std::filesystem::exists(seed / name)) << name << " is in the seed already";
     }
+}
+
+// The window reads and writes files of its own in the data folder (its cache, window.json): a
+// folder another game holds is refused before the window opens, and left as it was.
+TEST(WindowRun, AFolderAnotherGameHoldsOpensNoWindowAndTouchesNothing) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    TempDir dir;
+    const auto data = dir / "data";
+    auto first = RunHeadless(dir.path(), "", {"--seconds", "1"});
+    ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
+    const auto before = FolderState(data);
+    DataFolderLock held = DataFolderLock::Take(data);
+    ASSERT_TRUE(held.Held()) << held.Problem();
+    auto run = RunGame({"--data-dir", data.string(), "--seed", "3", "--seconds", "5", "--size", "320x568"});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.err.find("\"" + data.string() + "\" is in use by another running game"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
+    EXPECT_EQ(FolderState(data), before) << "the refused window changed the data folder";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -36,6 +37,24 @@ int EndedProcessId() {
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
     return static_cast<int>(child);
+}
+
+std::map<std::string, std::string> FolderState(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> state;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().lexically_relative(folder).string();
+        if (e.is_directory()) {
+            state[name] = "folder";
+            continue;
+        }
+        // The time catches a file written again with the same content; a digest keeps a failing
+        // test's message short.
+        const std::string content = ReadFile(e.path());
+        state[name] = std::to_string(content.size()) + " bytes, digest " +
+                      std::to_string(std::hash<std::string>{}(content)) + ", written at " +
+                      std::to_string(std::filesystem::last_write_time(e.path()).time_since_epoch().count());
+    }
+    return state;
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ App::Options TestAppOptions(const std::filesystem::path& dataDir);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 // A process id that surely runs no more: a child that has ended and been reaped.
 int EndedProcessId();
+// Everything under `folder`, by path inside it: each file's content and last write time, each
+// subfolder as "folder". Two equal states mean that nothing there was made, removed or written.
+std::map<std::string, std::string> FolderState(const std::filesystem::path& folder);
 
 // A parameterised case's name made from readable text, stable from build to build: letters and
 // digits are kept, every other run of characters becomes one "_" ("at 1 tap 3" -> "at_1_tap_3"),
