@@ -146,7 +146,9 @@ void ButtonActionsScript::CoinsShopButtons(GameObject& Btn) {
     if (StartsWith(name, "BackBut")) {
         log().Info("BackButton");
         Hide(CoinsShop);
-        ShowPlayPanels(true);
+        // The shop alert can open the shop over the start screen: back then leads there, not to
+        // the play panels laid under a start screen that is still up.
+        if (!Visible(StartUIPanel)) ShowPlayPanels(true);
         return;
     }
     // The pack buttons only log here; their own press behaviour answers the rest.
