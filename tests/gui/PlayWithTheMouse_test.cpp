@@ -2,6 +2,7 @@
 // through SDL's events, the window's input and the table's tap rule; fingers tap, drag and press
 // the start screen's buttons as the mouse does.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,19 +18,26 @@
 namespace bt::test {
 namespace {
 
+// The real game at the window's size, on its loader scene, with no stale events waiting.
+std::unique_ptr<App> StartTheGame(const TempDir& dir, glm::ivec2 pixels) {
+    App::Options o = TestAppOptions(dir.path());
+    o.headless = false;
+    o.screenWidth = pixels.x;
+    o.screenHeight = pixels.y;
+    auto app = std::make_unique<App>(o);
+    game::RegisterScenes(*app);
+    app->LoadSceneNow(game::kFirstScene);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return app;
+}
+
 class PlayWithTheMouse : public GuiTest {};
 
 TEST_F(PlayWithTheMouse, AClickOnTheTapZoneDropsACoin) {
     TempDir dir;
-    App::Options o = TestAppOptions(dir.path());
-    o.headless = false;
     const glm::ivec2 pixels = window().PixelSize();
-    o.screenWidth = pixels.x;
-    o.screenHeight = pixels.y;
-    App app(o);
-    game::RegisterScenes(app);
-    app.LoadSceneNow(game::kFirstScene);
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const std::unique_ptr<App> game = StartTheGame(dir, pixels);
+    App& app = *game;
 
     int frames = 0, droppedAtClick = -1, dropped = 0;
     app.onGuiPass = [&] {
@@ -113,15 +121,8 @@ protected:
 
 TEST_P(PlayWithFingers, TapsDragsAndPressesOnTheStartScreen) {
     TempDir dir;
-    App::Options o = TestAppOptions(dir.path());
-    o.headless = false;
-    const glm::ivec2 pixels = window().PixelSize();
-    o.screenWidth = pixels.x;
-    o.screenHeight = pixels.y;
-    App app(o);
-    game::RegisterScenes(app);
-    app.LoadSceneNow(game::kFirstScene);
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const std::unique_ptr<App> game = StartTheGame(dir, window().PixelSize());
+    App& app = *game;
 
     // The table takes taps on the start screen; its two buttons lie below the tap zone.
     glm::vec2 zone{0.0f}, offer{0.0f}, play{0.0f};
