@@ -94,6 +94,7 @@ void AddScriptHelp(CLI::App& cli) {
         "  clock ISO          set the device's local date and time\n"
         "  dump FILE          write the state dump after this frame\n"
         "  quit               end the run as closing the game does\n"
+        "  kill               end the process at once by SIGKILL, as a crash does: nothing is saved\n"
         "  ad KIND ANSWER     the stand-in ad network answers: KIND banner|interstitial|rewarded,\n"
         "                     ANSWER loaded|failed|opened|closed, or rewarded (rewarded videos)\n"
         "  store RESULT ID    the stand-in store answers a purchase: success|failed|cancelled");

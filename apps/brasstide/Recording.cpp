@@ -157,6 +157,7 @@ struct RecordedKind {
     bool operator()(const TapCommand&) const { return false; }   // its pointer events are recorded
     bool operator()(const KeyCommand&) const { return false; }   // its key event is recorded
     bool operator()(const DumpCommand&) const { return false; }  // output: a replay writes no files
+    bool operator()(const KillCommand&) const { return false; }  // the recording ends as a crash's does
     bool operator()(const PressCommand&) const { return true; }
     bool operator()(const BackgroundCommand&) const { return true; }
     bool operator()(const ClockCommand&) const { return true; }

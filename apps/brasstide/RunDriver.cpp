@@ -1,6 +1,7 @@
 // The script, autoplay and bell presses of a run.
 #include "apps/brasstide/RunDriver.h"
 
+#include <csignal>
 #include <type_traits>
 #include <variant>
 
@@ -67,6 +68,11 @@ void RunDriver::Execute(const CommandBody& command, const std::string& text) {
             } else if constexpr (std::is_same_v<C, StoreCommand>) {
                 if (auto* services = dynamic_cast<HeadlessAppServices*>(&app_.Services()))
                     services->StoreStandIn().Answer(c.result, c.product);
+            } else if constexpr (std::is_same_v<C, KillCommand>) {
+                // Once the settings write under way has landed, so that every run dies at the same
+                // point: between two frames, with nothing of the next one saved.
+                app_.settings().Flush();
+                std::raise(SIGKILL);
             }
         },
         command);

@@ -39,7 +39,7 @@ std::string Quoted(std::string_view s) {
 
 std::string_view CommandName(const CommandBody& body) {
     static constexpr std::string_view names[] = {"tap",  "press", "key", "background", "clock",
-                                                 "dump", "quit",  "ad",  "store"};
+                                                 "dump", "quit",  "ad",  "store",      "kill"};
     return names[body.index()];
 }
 
@@ -82,6 +82,7 @@ std::optional<CommandBody> ReadClock(const Args& args, std::string& why) {
 std::optional<CommandBody> ReadDump(const Args& args, std::string&) { return DumpCommand{std::string(args[0])}; }
 
 std::optional<CommandBody> ReadQuit(const Args&, std::string&) { return QuitCommand{}; }
+std::optional<CommandBody> ReadKill(const Args&, std::string&) { return KillCommand{}; }
 
 std::optional<CommandBody> ReadAd(const Args& args, std::string& why) {
     auto format = ParseAdFormat(args[0]);
@@ -112,7 +113,7 @@ struct CommandSyntax {
 constexpr CommandSyntax kCommands[] = {
     {"tap", 2, ReadTap},     {"press", 1, ReadPress}, {"key", 1, ReadKey},   {"background", 1, ReadBackground},
     {"clock", 1, ReadClock}, {"dump", 1, ReadDump},   {"quit", 0, ReadQuit}, {"ad", 2, ReadAd},
-    {"store", 2, ReadStore},
+    {"store", 2, ReadStore}, {"kill", 0, ReadKill},
 };
 
 }  // namespace

@@ -35,6 +35,8 @@ struct DumpCommand {
     std::string file;
 };
 struct QuitCommand {};
+// Ends the process at once by SIGKILL, as a crash or the system would: nothing more is saved.
+struct KillCommand {};
 // The stand-in ad network's answer: "ad interstitial loaded", "ad rewarded rewarded", ...
 struct AdCommand {
     AdFormat format = AdFormat::Interstitial;
@@ -47,7 +49,7 @@ struct StoreCommand {
 };
 
 using CommandBody = std::variant<TapCommand, PressCommand, KeyCommand, BackgroundCommand, ClockCommand, DumpCommand,
-                                 QuitCommand, AdCommand, StoreCommand>;
+                                 QuitCommand, AdCommand, StoreCommand, KillCommand>;
 
 struct ScriptCommand {
     double at = 0;  // game seconds

@@ -18,12 +18,14 @@ TEST(Script, ParsesEveryCommandInTimeOrder) {
         "at 3 key escape\n"
         "at 4 background 1000\n"
         "at 5 clock 2026-12-25T08:00:00\n"
-        "at 6 dump out.json\n");
+        "at 6 dump out.json\n"
+        "at 8 kill\n");
     ASSERT_FALSE(s.error) << s.error->message;
-    ASSERT_EQ(s.commands.size(), 7u);
+    ASSERT_EQ(s.commands.size(), 8u);
     std::vector<std::string_view> names;
     for (auto& c : s.commands) names.push_back(CommandName(c.body));
-    EXPECT_EQ(names, (std::vector<std::string_view>{"tap", "press", "key", "background", "clock", "dump", "quit"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string_view>{"tap", "press", "key", "background", "clock", "dump", "quit", "kill"}));
     auto& tap = std::get<TapCommand>(s.commands[0].body);
     EXPECT_FLOAT_EQ(tap.x, 320);
     EXPECT_FLOAT_EQ(tap.y, 300);
@@ -89,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"at 1 tap 3 y\n", 1, "bad tap position"}, BadLine{"at 1 key space\n", 1, "unknown key"},
                       BadLine{"at 1 background -5\n", 1, "bad background time"},
                       BadLine{"at 1 clock 2026-02-30T10:00:00\n", 1, "bad date and time"},
-                      BadLine{"at 1 quit now\n", 1, "takes 0 arguments"}, BadLine{"at 1 dump\n", 1, "takes 1 argument"},
+                      BadLine{"at 1 quit now\n", 1, "takes 0 arguments"},
+                      BadLine{"at 1 kill -9\n", 1, "takes 0 arguments"}, BadLine{"at 1 dump\n", 1, "takes 1 argument"},
                       BadLine{"at 1 ad video loaded\n", 1, "unknown ad kind 'video'"},
                       BadLine{"at 1 ad banner clicked\n", 1, "unknown ad answer 'clicked'"},
                       BadLine{"at 1 ad interstitial rewarded\n", 1, "only a rewarded video"},

@@ -2,8 +2,8 @@
 // closes; the next run on the same data folder shows the same coins, purse (plus the credit for
 // the time away), score, level and prizes. Hand-made files: a damaged user-data file is kept
 // aside (and a second one beside it), one bad value costs only itself, and an earlier preferences
-// file with an unreadable coin count is kept aside for the user-data file. A grant the stored
-// settings mark as done (the start purse, a spent spin's payout) survives a kill straight after it.
+// file with an unreadable coin count is kept aside for the user-data file. A kill in the frame
+// after a grant from outside the table (the start purse, a spin's payout) keeps it.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -189,53 +189,55 @@ TEST(PersistenceE2E, AnEarlierFileWithAnUnreadableCountIsKeptAsideForTheUserData
 
 struct GrantCase {
     const char* name;
-    std::string script;  // the grant comes before "at <dumpAt>"
-    const char* dumpAt;
-    const char* doneKey;  // the stored setting that marks the grant done
+    std::string script;  // the grant comes in the frame at `at`
+    double at;
+    const char* doneKey;  // the stored setting that marks the grant done, if any
     nlohmann::json doneValue;
 };
 void PrintTo(const GrantCase& c, std::ostream* os) { *os << c.name; }
 
 class KilledAfterAGrant : public ::testing::TestWithParam<GrantCase> {};
 
-// The game is killed once the dump after the grant is on disk: the grant's mark is in the stored
-// settings, so the purse must be in the user-data file too, or the next start has lost it for good.
+// The game is killed before the frame after the grant, long before a save between pauses would come.
+// Coins paid from outside the table cannot be won again, and a grant's mark in the stored settings
+// outlives the kill: the purse must be in the user-data file already, or the next start has lost it.
 TEST_P(KilledAfterAGrant, KeepsTheGrantedPurse) {
     const GrantCase& c = GetParam();
     TempDir dir;
     const auto dumpFile = dir / "granted.json";
-    WriteFile(dir / "script.txt", c.script + "at " + c.dumpAt + " dump " + dumpFile.string() + "\n");
-    int polls = 0;
+    WriteFile(dir / "script.txt", c.script + "at " + std::to_string(c.at) + " dump " + dumpFile.string() + "\nat " +
+                                      std::to_string(c.at + 0.02) + " kill\n");
     RunResult killed = RunGame({"--headless", "--seed", "7", "--seconds", "100000", "--clock", "2026-12-24T10:00:00",
-                                "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string()},
-                               [&](int pid) {
-                                   if (std::filesystem::exists(dumpFile) || ++polls > 240) ::kill(pid, SIGKILL);
-                               });
+                                "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string()});
     ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.err;
     auto granted = nlohmann::json::parse(ReadFile(dumpFile), nullptr, false);
     ASSERT_TRUE(granted.is_object()) << "the run never reached the dump";
-    ASSERT_EQ(granted["settings"][c.doneKey], c.doneValue);
+    if (c.doneKey) {
+        ASSERT_EQ(granted["settings"][c.doneKey], c.doneValue);
+    }
 
     auto saved = nlohmann::json::parse(ReadFile(dir / "data" / "PlayerData.txt"), nullptr, false);
     ASSERT_TRUE(saved.is_object()) << "the killed run left no table";
-    // The table may have paid more before the kill (and saved it): never less than the grant.
     const int grantedPurse = granted["purse"].get<int>();
-    EXPECT_GE(std::stoi(saved["CoinsCount"].get<std::string>()), grantedPurse);
+    EXPECT_EQ(saved["CoinsCount"], std::to_string(grantedPurse));
     auto next = RunHeadless(dir.path(), "", {"--seconds", "1.05", "--clock", "2026-12-24T10:01:00"});
     ASSERT_EQ(next.result.exitCode, 0) << next.result.err;
     EXPECT_GE(next.dump["purse"].get<int>(), grantedPurse);
-    EXPECT_EQ(next.dump["settings"][c.doneKey], c.doneValue);
+    if (c.doneKey) {
+        EXPECT_EQ(next.dump["settings"][c.doneKey], c.doneValue);
+    }
 }
 
 // The wheel's times are those of RewardsE2E: segment 8 (50 coins) is paid at 12.57 s.
-INSTANTIATE_TEST_SUITE_P(Grants, KilledAfterAGrant,
-                         ::testing::Values(GrantCase{"StartPurse", "at 1.5 press PlayButton\n", "1.6", "OnceOnly",
-                                                     "true"},
-                                           GrantCase{"SpinPayout",
-                                                     "at 1.5 press PlayButton\nat 2 press WheelEntryButton\nat 3 press "
-                                                     "WheelStartButton\nat 5.4 press WheelStopButton\n",
-                                                     "12.57", "allowedSpins", 0}),
-                         [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
+const std::string kPlay = "at 1.5 press PlayButton\n";
+INSTANTIATE_TEST_SUITE_P(
+    Grants, KilledAfterAGrant,
+    ::testing::Values(
+        GrantCase{"StartPurse", kPlay, 1.5, "OnceOnly", "true"},
+        GrantCase{"SpinPayout",
+                  kPlay + "at 2 press WheelEntryButton\nat 3 press WheelStartButton\nat 5.4 press WheelStopButton\n",
+                  12.57, "allowedSpins", 0}),
+    [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bt::test
