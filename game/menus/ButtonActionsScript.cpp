@@ -244,6 +244,7 @@ void ButtonActionsScript::RateUsPanelButtons(GameObject& Btn) {
         app().settings().SetString("RateUsDone", "true");
         OpenStorePage();
         if (ScoreManager::instance) ScoreManager::instance->SetPartyCoinsCount(200);
+        SaveTableNow(scene());  // the mark is in the stored settings already: the coins go with it
         Hide(RateUsPanel);
     } else if (Btn.name == "No") {
         Hide(RateUsPanel);

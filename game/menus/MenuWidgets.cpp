@@ -10,6 +10,7 @@
 #include "game/menus/SetGameMode.h"
 #include "game/menus/ShowFreeCoin.h"
 #include "game/menus/ViewAdInClose.h"
+#include "game/persistence/ReadWriteDataManager.h"
 #include "game/progression/ScoreManager.h"
 #include "game/services/GameSettings.h"
 #include "game/table/GameManager.h"
@@ -46,6 +47,7 @@ void ShowFreeCoin::SetPress() {
     app().settings().SetString("RateUsDone", "true");
     OpenLinkSetting(app(), settings::kPackageURL);
     if (ScoreManager::instance) ScoreManager::instance->SetPartyCoinsCount(200);
+    SaveTableNow(scene());  // the mark is in the stored settings already: the coins go with it
 }
 
 bool ViewAdInClose::g_firstRun = false;

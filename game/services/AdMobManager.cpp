@@ -4,6 +4,7 @@
 #include "game/services/AdMobManager.h"
 
 #include "engine/platform/App.h"
+#include "game/persistence/ReadWriteDataManager.h"
 #include "game/progression/ScoreManager.h"
 #include "game/services/AdEventQueue.h"
 #include "game/services/AdPlaceholderView.h"
@@ -144,6 +145,7 @@ void AdMobManager::onRewardedVideoEvent(const std::string& eventName, const std:
         return;
     }
     ScoreManager::instance->SetPartyCoinsCount(kRewardCoins);
+    SaveTableNow(scene());  // a video cannot be watched again for the same coins
 }
 
 }  // namespace bt::game

@@ -3,7 +3,8 @@
 // the time away), score, level and prizes. Hand-made files: a damaged user-data file is kept
 // aside (and a second one beside it), one bad value costs only itself, and an earlier preferences
 // file with an unreadable coin count is kept aside for the user-data file. A kill in the frame
-// after a grant from outside the table (the start purse, a spin's payout) keeps it.
+// after a grant from outside the table (the start purse, a spin's payout, a rewarded video, the
+// rating reward) keeps it.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -236,7 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
         GrantCase{"StartPurse", kPlay, 1.5, "OnceOnly", "true"},
         GrantCase{"SpinPayout",
                   kPlay + "at 2 press WheelEntryButton\nat 3 press WheelStartButton\nat 5.4 press WheelStopButton\n",
-                  12.57, "allowedSpins", 0}),
+                  12.57, "allowedSpins", 0},
+        GrantCase{"RewardedVideo",
+                  kPlay + "at 2 press FreeCoinsBtn\nat 2.5 ad rewarded loaded\nat 3 press FreeCoinsBtn\n"
+                          "at 3.2 ad rewarded opened\nat 4 ad rewarded rewarded\n",
+                  4, nullptr, nullptr},
+        GrantCase{"RatingPrompt", kPlay + "at 2 press RateButton\nat 3 press Yes\n", 3, "RateUsDone", "true"},
+        GrantCase{"RateForCoins",
+                  kPlay + "at 2 press SpetialButton\nat 2.5 press 1.CoinsKey\nat 3 press RateForCoinsButton\n", 3,
+                  "RateUsDone", "true"}),
     [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
