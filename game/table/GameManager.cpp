@@ -137,7 +137,13 @@ void GameManager::ResumeBranch() {
     log().Info("Enter to forground");
     if (!once_pause) return;
     once_pause = false;
-    double away = app().clock.RealTimeSinceStartup() - paused_time;
+    CreditTimeAway(app().clock.RealTimeSinceStartup() - paused_time);
+    // The time away is settled now, credit or none. Until the file says so, a kill would have the
+    // next start credit it again, counted from the pause.
+    if (ReadWriteDataManager* rw = readWriteDataManager.Get()) rw->SaveToUserData();
+}
+
+void GameManager::CreditTimeAway(double away) {
     ScoreManager* score = ScoreManager::instance;
     if (!score) return;
     int purse = score->GetCoinsCount();

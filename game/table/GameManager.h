@@ -172,6 +172,7 @@ public:
 private:
     void PauseBranch();
     void ResumeBranch();
+    void CreditTimeAway(double away);
     GameObject* Resolve(const ObjectRef& ref) const { return ref.Get(); }
 
     float wallStartLocalY = 0;  // RootWall's height in the table body's frame while lowered

@@ -4,7 +4,8 @@
 // aside (and a second one beside it), one bad value costs only itself, and an earlier preferences
 // file with an unreadable coin count is kept aside for the user-data file. A kill in the frame
 // after a grant from outside the table (the start purse, a spin's payout, a rewarded video, the
-// rating reward) keeps it.
+// rating reward) keeps it, and one straight after a return from the background does not have the
+// next start pay the time away again.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -247,6 +248,44 @@ INSTANTIATE_TEST_SUITE_P(
                   kPlay + "at 2 press SpetialButton\nat 2.5 press 1.CoinsKey\nat 3 press RateForCoinsButton\n", 3,
                   "RateUsDone", "true"}),
     [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
+
+struct AwayCase {
+    const char* name;
+    const char* purse;  // when the game goes to the background
+    int resumed;        // after an hour away: the return pays up to 20 coins
+};
+void PrintTo(const AwayCase& c, std::ostream* os) { *os << c.name; }
+
+class KilledAfterAReturn : public ::testing::TestWithParam<AwayCase> {};
+
+// An hour in the background is paid once, by the return's rule; a kill soon after the return must
+// not have the next start pay that hour again by its own rule. The table is empty, so nothing on
+// it changes the purse and brings a save between pauses.
+TEST_P(KilledAfterAReturn, PaysTheTimeAwayOnce) {
+    const AwayCase& c = GetParam();
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    WriteFile(dir / "data" / "PlayerData.txt", std::string(R"({"Coins":[],"Level":"3","CoinsCount":")") + c.purse +
+                                                   R"(","Score":"250/309","LastExitTime":"2026-12-24T10:00:00"})");
+    const auto dumpFile = dir / "back.json";
+    WriteFile(dir / "script.txt", "at 2 background 3600\nat 2 dump " + dumpFile.string() + "\nat 2.5 kill\n");
+    RunResult killed = RunGame({"--headless", "--seed", "7", "--seconds", "100000", "--clock", "2026-12-24T10:00:00",
+                                "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string()});
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.err;
+    auto back = nlohmann::json::parse(ReadFile(dumpFile), nullptr, false);
+    ASSERT_TRUE(back.is_object()) << "the run never came back from the background";
+    EXPECT_EQ(back["purse"], c.resumed);
+
+    // A minute after the kill: no credit of its own.
+    auto next = RunHeadless(dir.path(), "", {"--seconds", "1.05", "--clock", "2026-12-24T11:01:00"});
+    ASSERT_EQ(next.result.exitCode, 0) << next.result.err;
+    EXPECT_EQ(next.dump["purse"], c.resumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Purses, KilledAfterAReturn,
+                         ::testing::Values(AwayCase{"NothingPaidOnReturn", "25", 25},
+                                           AwayCase{"PaidOnReturn", "15", 20}),
+                         [](const ::testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bt::test
