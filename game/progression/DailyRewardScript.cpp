@@ -131,7 +131,10 @@ void DailyRewardScript::GetASpingBtns(int id) {
     }
     score->SetPartyCoinsCount(-kSpinPrice);
     app().settings().SetInt(SharedPreferences::allowedSpins, AllowedSpins() + 1);
-    SaveTableNow(scene());  // the spin is in the stored settings already: its price goes with it
+    // The spin reaches the disk before its price, not at the frame's end: a kill between the two
+    // writes then leaves a spin unpaid for, never 20 coins paid for nothing.
+    app().settings().Save();
+    SaveTableNow(scene());
     Show(GetASpin, false);
 }
 

@@ -238,7 +238,10 @@ void SpinWeelManager::Settle() {
     if (ScoreManager* score = ScoreManager::instance) score->SetPartyCoinsCount(payout);
     PlayCue("Sound_WheelWin");
     ViewText(payout);
-    SaveTableNow(scene());  // the spin is spent in the stored settings already
+    // The spin is spent in the stored settings, written at the frame's end: the payout goes to the
+    // disk first, so that a kill between the two writes leaves the spin to play again, never a spent
+    // spin unpaid.
+    SaveTableNow(scene());
     Invoke("CloseWeel", kResultTime);
 }
 

@@ -1,7 +1,8 @@
 // A process killed while it saves leaves a file that loads: either the previous save or the new
 // one, never a torn mix. A child is killed at every step of the atomic write in turn (the old
 // file must load before the rename, the new one after it), and then at random moments while it
-// saves two tables in turn as fast as it can, 200 times.
+// saves two tables in turn as fast as it can, 200 times. A spin bought on the real table, killed
+// as either of its two files lands, never costs coins without the spin.
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -15,8 +16,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/StoredSettings.h"
 #include "game/persistence/SaveManager.h"
+#include "game/persistence/SharedPreferences.h"
+#include "game/progression/DailyRewardScript.h"
 #include "support/TestSupport.h"
+#include "tests/game/persistence/PersistTable.h"
 
 namespace bt::game {
 namespace {
@@ -125,6 +130,50 @@ TEST_F(KillWhileSaving, TheFileLeftBehindAlwaysLoads) {
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended on its own in round " << round;
         ASSERT_GE(LoadedVersion(dir.path(), versions, "round " + std::to_string(round)), 0);
+    }
+}
+
+std::string g_killWhenLands;
+void KillSelfWhenLanded(AtomicWriteStep step, const std::filesystem::path& target) {
+    if (step == AtomicWriteStep::Renamed && target.filename() == g_killWhenLands) kill(getpid(), SIGKILL);
+}
+
+// What the folder holds of the player's coins: the purse, and the spins that cost 20 each.
+int CoinsWorth(const std::filesystem::path& dir) {
+    Log log;
+    Clock clock;
+    auto table = SaveManager(dir, log, clock).LoadData();
+    EXPECT_TRUE(table && table->CoinsCount);
+    return std::stoi(table->CoinsCount.value_or("0")) +
+           DailyRewardScript::kSpinPrice * StoredSettings(dir, log).GetInt(SharedPreferences::allowedSpins);
+}
+
+// The price goes to the table and the spin to the stored settings: a kill can fall between them.
+TEST(KillWhileBuyingASpin, NeverCostsCoinsWithoutTheSpin) {
+    for (const char* file : {"PlayerData.txt", "settings.json"}) {
+        SCOPED_TRACE(std::string("killed as ") + file + " lands");
+        test::TempDir dir;
+        {
+            test::PersistTable t(dir.path());
+            t.score().CoinsCount->text = "50";
+        }  // closing saves both
+        const int before = CoinsWorth(dir.path());
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            test::PersistTable t(dir.path());
+            t.app().settings().Flush();  // the start's own writes are done
+            g_killWhenLands = file;
+            SetAtomicWriteHook(KillSelfWhenLanded);
+            t.app().scene().FindObjectOfType<DailyRewardScript>()->GetASpingBtns(1);
+            t.Frame();  // the stored settings are written at the end of a frame
+            t.app().settings().Flush();
+            _exit(0);  // neither file was written: the parent sees a normal exit and fails
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the buyer was not stopped there";
+        EXPECT_GE(CoinsWorth(dir.path()), before);
     }
 }
 
