@@ -57,12 +57,15 @@ void ReadWriteDataManager::Update() {
     const double now = app().clock.Time();
     if (!saved_) {  // the file holds what the table started from
         saved_ = HeldNow();
+        savedAt_ = now;
         nextSave_ = now + kAutosaveSeconds;
         return;
     }
     if (now < nextSave_) return;
     // Looked at once an interval, not every frame: a change waits at most that long either way.
-    if (HeldNow() == *saved_) {
+    // Unchanged, the table is still written now and then: the next start credits the time since
+    // the file's moment of saving, and after a kill that must not be time the table was running.
+    if (HeldNow() == *saved_ && now - savedAt_ < kRefreshSeconds) {
         nextSave_ = now + kAutosaveSeconds;
         return;
     }
@@ -351,7 +354,8 @@ bool ReadWriteDataManager::SaveToUserData() {
     if (saved && prefsRetire_ != Retire::Nothing) RetirePrefsFile();
     if (saved) {
         saved_ = HeldNow();
-        nextSave_ = app().clock.Time() + kAutosaveSeconds;
+        savedAt_ = app().clock.Time();
+        nextSave_ = savedAt_ + kAutosaveSeconds;
     }
     return saved;
 }

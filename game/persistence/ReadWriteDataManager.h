@@ -1,8 +1,8 @@
 // The table snapshot: saved when the app pauses, the escape key is pressed or the table is
 // disabled, and between those whenever the purse, score, level or prizes changed (at most
-// kAutosaveSeconds of play later, so a crash or a kill loses no more); restored before the first
-// frame. An earlier scheme's "PlayerPrefs.txt" takes precedence once: it is converted into the
-// running table, written as the user-data file and only then deleted (kept aside when some of it
+// kAutosaveSeconds of play later, so a crash or a kill loses no more) and at least every
+// kRefreshSeconds; restored before the first frame. An earlier scheme's "PlayerPrefs.txt" takes precedence once: it is
+// converted into the running table, written as the user-data file and only then deleted (kept aside when some of it
 // could not be read). When that write fails the file goes at the first later save that succeeds,
 // so its old table never replaces a newer one.
 #pragma once
@@ -39,6 +39,9 @@ public:
     static constexpr double kAutosaveSeconds = 2.0;
     // After a save that failed (logged), the next try between pauses waits this long.
     static constexpr double kAutosaveRetrySeconds = 60.0;
+    // The longest a running table goes unwritten: the cold-start credit after a kill counts from
+    // the last write, so it pays at most one coin of the time the table ran.
+    static constexpr double kRefreshSeconds = 60.0;
 
     // True when a stored table was taken over (from either form); false leaves the fresh layout
     // to the caller. Always sets the table's notification switch from the stored settings.
@@ -71,6 +74,7 @@ private:
     Held HeldNow() const;
     std::optional<Held> saved_;  // as the file holds it; none before the first frame
     double nextSave_ = 0;        // game time at which a change may be saved
+    double savedAt_ = 0;         // game time of the last write (or of the start)
 
     // What becomes of the converted preferences file at the next save that succeeds.
     enum class Retire { Nothing, Delete, KeepAside };

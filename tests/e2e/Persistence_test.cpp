@@ -4,8 +4,8 @@
 // aside (and a second one beside it), one bad value costs only itself, and an earlier preferences
 // file with an unreadable coin count is kept aside for the user-data file. A kill in the frame
 // after a grant from outside the table (the start purse, a spin's payout, a rewarded video, the
-// rating reward) keeps it, and one straight after a return from the background does not have the
-// next start pay the time away again.
+// rating reward) keeps it; one after a return from the background or after minutes on the running
+// table does not have the next start pay that time again.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -249,43 +249,52 @@ INSTANTIATE_TEST_SUITE_P(
                   "RateUsDone", "true"}),
     [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
 
-struct AwayCase {
+struct TimeCase {
     const char* name;
-    const char* purse;  // when the game goes to the background
-    int resumed;        // after an hour away: the return pays up to 20 coins
+    const char* purse;  // at the start, a minute after the last save
+    std::string script;
+    double killAt;
+    const char* restartAt;  // the device's time at the next start, about a minute after the kill
+    int held;               // the purse at the kill and at the next start
 };
-void PrintTo(const AwayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 
-class KilledAfterAReturn : public ::testing::TestWithParam<AwayCase> {};
+class KilledAfterTimeWentBy : public ::testing::TestWithParam<TimeCase> {};
 
-// An hour in the background is paid once, by the return's rule; a kill soon after the return must
-// not have the next start pay that hour again by its own rule. The table is empty, so nothing on
-// it changes the purse and brings a save between pauses.
-TEST_P(KilledAfterAReturn, PaysTheTimeAwayOnce) {
-    const AwayCase& c = GetParam();
+// Time is paid once, by the rule of where it was spent: an hour in the background by the return
+// (up to 20 coins), time on the running table by the regeneration (nothing from 20 coins on). A
+// kill must not have the next start pay that time again by the cold start's own rule. The table
+// is empty, so nothing on it changes the purse and brings a save for that.
+TEST_P(KilledAfterTimeWentBy, PaysThatTimeOnce) {
+    const TimeCase& c = GetParam();
     TempDir dir;
     std::filesystem::create_directories(dir / "data");
     WriteFile(dir / "data" / "PlayerData.txt", std::string(R"({"Coins":[],"Level":"3","CoinsCount":")") + c.purse +
-                                                   R"(","Score":"250/309","LastExitTime":"2026-12-24T10:00:00"})");
-    const auto dumpFile = dir / "back.json";
-    WriteFile(dir / "script.txt", "at 2 background 3600\nat 2 dump " + dumpFile.string() + "\nat 2.5 kill\n");
-    RunResult killed = RunGame({"--headless", "--seed", "7", "--seconds", "100000", "--clock", "2026-12-24T10:00:00",
-                                "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string()});
+                                                   R"(","Score":"250/309","LastExitTime":"2026-12-24T09:59:00"})");
+    const auto dumpFile = dir / "before-kill.json";
+    WriteFile(dir / "script.txt", c.script + "at " + std::to_string(c.killAt - 0.5) + " dump " + dumpFile.string() +
+                                      "\nat " + std::to_string(c.killAt) + " kill\n");
+    // Ten frames a second: minutes of play in a few seconds.
+    RunResult killed =
+        RunGame({"--headless", "--seed", "7", "--seconds", "100000", "--fps", "10", "--clock", "2026-12-24T10:00:00",
+                 "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string()});
     ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.err;
-    auto back = nlohmann::json::parse(ReadFile(dumpFile), nullptr, false);
-    ASSERT_TRUE(back.is_object()) << "the run never came back from the background";
-    EXPECT_EQ(back["purse"], c.resumed);
+    auto before = nlohmann::json::parse(ReadFile(dumpFile), nullptr, false);
+    ASSERT_TRUE(before.is_object()) << "the run never reached the kill";
+    EXPECT_EQ(before["purse"], c.held);
 
-    // A minute after the kill: no credit of its own.
-    auto next = RunHeadless(dir.path(), "", {"--seconds", "1.05", "--clock", "2026-12-24T11:01:00"});
+    auto next = RunHeadless(dir.path(), "", {"--seconds", "1.05", "--clock", c.restartAt});
     ASSERT_EQ(next.result.exitCode, 0) << next.result.err;
-    EXPECT_EQ(next.dump["purse"], c.resumed);
+    EXPECT_EQ(next.dump["purse"], c.held);
 }
 
-INSTANTIATE_TEST_SUITE_P(Purses, KilledAfterAReturn,
-                         ::testing::Values(AwayCase{"NothingPaidOnReturn", "25", 25},
-                                           AwayCase{"PaidOnReturn", "15", 20}),
-                         [](const ::testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Times, KilledAfterTimeWentBy,
+                         ::testing::Values(TimeCase{"AnHourAwayPaidNothingOnReturn", "25", "at 2 background 3600\n", 3,
+                                                    "2026-12-24T11:01:00", 25},
+                                           TimeCase{"AnHourAwayPaidOnReturn", "15", "at 2 background 3600\n", 3,
+                                                    "2026-12-24T11:01:00", 20},
+                                           TimeCase{"TenMinutesOnTheTable", "25", "", 600, "2026-12-24T10:11:00", 25}),
+                         [](const ::testing::TestParamInfo<TimeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bt::test
