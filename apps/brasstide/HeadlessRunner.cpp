@@ -37,6 +37,10 @@ std::optional<DataFolderLock> LockDataFolder(const std::filesystem::path& dataDi
     return std::nullopt;
 }
 
+void RecordCleanupNote(const App& app, Recorder* recorder) {
+    if (recorder && !app.CleanupNote().empty()) recorder->Add(LogStep{LogLevel::Info, app.CleanupNote()});
+}
+
 void NoteUnlockedFolder(App& app, const DataFolderLock& lock, Recorder* recorder) {
     // A folder the app cannot use has had its own error line.
     if (lock.state() != DataFolderLock::State::Unavailable || !app.DataFolderProblem().empty()) return;
@@ -163,6 +167,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err,
             return 2;
         }
     }
+    RecordCleanupNote(app, recorder.get());
     NoteUnlockedFolder(app, *lock, recorder.get());
     if (recorder) recorder->Add(StartStep{});
     std::unique_ptr<SeriesWriter> series = o.series.empty() ? nullptr : std::make_unique<SeriesWriter>(app);

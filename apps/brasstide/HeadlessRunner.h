@@ -35,6 +35,9 @@ std::optional<DataFolderLock> LockDataFolder(const std::filesystem::path& dataDi
 // A warning in the app's log (and the recording, so that its replay logs it too) when the lock
 // could not be taken for a folder the app can use. Before the recording's start.
 void NoteUnlockedFolder(App& app, const DataFolderLock& lock, Recorder* recorder);
+// Keeps the app's start-up note on removed temporary files in the recording, for its replay starts
+// from the folder's files without them.
+void RecordCleanupNote(const App& app, Recorder* recorder);
 
 // What a headless or windowed run starts from: the data and asset folders, the seed (from the
 // clock unless given) and the screen size of the command line.

@@ -54,9 +54,11 @@ App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Ap
         }
     }
     if (folderError.empty())
-        if (const int stale = RemoveStaleTemporaries(options_.dataDir); stale > 0)
-            log.Info("data folder: removed " + std::to_string(stale) +
-                     " temporary file(s) left by a write that a crash or a kill interrupted");
+        if (const int stale = RemoveStaleTemporaries(options_.dataDir); stale > 0) {
+            cleanupNote_ = "data folder: removed " + std::to_string(stale) +
+                           " temporary file(s) left by a write that a crash or a kill interrupted";
+            log.Info(cleanupNote_);
+        }
     if (services) {
         services_ = std::move(services);
     } else {

@@ -90,6 +90,9 @@ public:
     // What keeps the data folder or its log from being written (the error line logged at start);
     // empty when both are usable.
     const std::string& DataFolderProblem() const { return dataFolderProblem_; }
+    // The line logged at start for temporary files that interrupted writes left; empty when none
+    // were found. A recording keeps it: its replay starts from a folder without them.
+    const std::string& CleanupNote() const { return cleanupNote_; }
     Scene& scene() { return *scene_; }
     AudioDevice& audio() { return *audio_; }
     // The window opens its sound device once the app's log exists; cues counted so far stay with
@@ -166,6 +169,7 @@ private:
 
     Options options_;
     std::string dataFolderProblem_;
+    std::string cleanupNote_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<AppServices> services_;
     std::unique_ptr<StoredSettings> settings_;

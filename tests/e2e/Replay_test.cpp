@@ -44,7 +44,8 @@ struct Session {
     double seconds;
     std::vector<std::string> extra;  // autoplay, bell
     std::string script;
-    bool savedTable;  // starts from the table an earlier run saved
+    bool savedTable;              // starts from the table an earlier run saved
+    bool staleTemporary = false;  // and from a temporary file that a killed write left beside it
 };
 
 class RecordAndReplay : public ::testing::TestWithParam<Session> {};
@@ -57,6 +58,8 @@ TEST_P(RecordAndReplay, EndsInTheSameStateByteForByte) {
         auto earlier = RunHeadlessTo(dir.path(), "earlier", {"--seed", "3", "--seconds", "4", "--autoplay", "2"}, data);
         ASSERT_EQ(earlier.result.exitCode, 0) << earlier.result.err;
     }
+    // The session removes it and says so; the replay starts without it and must say the same.
+    if (s.staleTemporary) WriteFile(data / (".PlayerData.txt.tmp-" + std::to_string(EndedProcessId()) + "-1"), "cut");
     std::vector<std::string> args{"--seed",    "11",
                                   "--fps",     std::to_string(s.fps),
                                   "--seconds", std::to_string(s.seconds),
@@ -101,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "at 1.5 ad interstitial loaded\nat 2 ad banner loaded\nat 2.5 ad rewarded failed\n"
                 "at 3 store success coins_120\nat 4 store cancelled coins_600\nat 5 key f12\n",
                 false},
-        Session{"fps50_ended_by_the_escape_key", 50, 30, {"--autoplay", "2"}, "at 2.5 key escape\n", false}),
+        Session{"fps50_ended_by_the_escape_key", 50, 30, {"--autoplay", "2"}, "at 2.5 key escape\n", false},
+        Session{"fps60_after_a_killed_write", 60, 5, {"--autoplay", "2"}, "", true, true}),
     [](const ::testing::TestParamInfo<Session>& i) { return std::string(i.param.name); });
 
 TEST(Recording, WithoutAFileItGoesToTheDataFolder) {
