@@ -1,5 +1,6 @@
 // The card only follows events: it opens on "opened", closes on "closed" and turns to the reward
-// on "rewarded", so a window and a scripted run show the same thing for the same events.
+// on "rewarded", so a window and a scripted run show the same thing for the same events. With two
+// ads open it shows the one opened last; CLOSE closes that one.
 #include "game/services/AdPlaceholderView.h"
 
 #include <algorithm>
@@ -35,31 +36,42 @@ void AdPlaceholderView::OnAdEvent(AdFormat format, std::string_view event) {
         if (event == AdEvents::FailedToLoad) Show(Banner, false);
         return;
     }
+    const auto at = std::find(open_.begin(), open_.end(), format);
     if (event == AdEvents::Opened) {
-        openFormat_ = format;
-        rewarded_ = false;
-        videoSeconds_ = 0;
-        const bool video = format == AdFormat::RewardedVideo;
-        Show(VideoGroup, video);
-        Show(PictureGroup, !video);
-        Write(Status, RewardInText);
-        Write(Countdown, "");
-        if (Image* ring = Ring.Get()) ring->SetFillAmount(0.0f);
-        gameObject().SetActive(true);
-    } else if (event == AdEvents::Closed && format == openFormat_) {
-        gameObject().SetActive(false);
-    } else if (event == AdEvents::Rewarded && format == openFormat_) {
+        if (at != open_.end()) open_.erase(at);
+        open_.push_back(format);
+        if (format == AdFormat::RewardedVideo) {
+            rewarded_ = false;
+            videoSeconds_ = 0;
+        }
+        ShowTop();
+    } else if (event == AdEvents::Closed && at != open_.end()) {
+        open_.erase(at);
+        ShowTop();
+    } else if (event == AdEvents::Rewarded && format == AdFormat::RewardedVideo && at != open_.end()) {
         rewarded_ = true;
-        Write(Status, RewardedText);
-        Write(Countdown, RewardAmountText);
-        if (Image* ring = Ring.Get()) ring->SetFillAmount(1.0f);
+        if (open_.back() == format) ShowTop();
     }
+}
+
+void AdPlaceholderView::ShowTop() {
+    if (open_.empty()) {
+        gameObject().SetActive(false);
+        return;
+    }
+    const bool video = open_.back() == AdFormat::RewardedVideo;
+    Show(VideoGroup, video);
+    Show(PictureGroup, !video);
+    Write(Status, video && rewarded_ ? RewardedText : RewardInText);
+    Write(Countdown, video && rewarded_ ? RewardAmountText : "");
+    if (Image* ring = Ring.Get()) ring->SetFillAmount(video && rewarded_ ? 1.0f : 0.0f);
+    gameObject().SetActive(true);
 }
 
 void AdPlaceholderView::HideBanner() { Show(Banner, false); }
 
 void AdPlaceholderView::Update() {
-    if (openFormat_ != AdFormat::RewardedVideo || rewarded_) return;
+    if (open_.empty() || open_.back() != AdFormat::RewardedVideo || rewarded_) return;
     AdClient* client = Client();
     const double left = client ? client->RewardSecondsLeft() : -1.0;
     if (left < 0) return;  // a scripted run: the script says when it pays
@@ -77,10 +89,13 @@ bool AdPlaceholderView::OnUiEvent(std::string_view handler, GameObject&) {
 
 void AdPlaceholderView::Close() {
     // The client reports the close; the card goes with that event. Without a client, at once.
-    if (AdClient* client = Client())
-        client->PlayerClosedAd(openFormat_);
-    else
+    AdClient* client = Client();
+    if (client && !open_.empty()) {
+        client->PlayerClosedAd(open_.back());
+    } else {
+        open_.clear();
         gameObject().SetActive(false);
+    }
 }
 
 }  // namespace bt::game

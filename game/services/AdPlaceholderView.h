@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/platform/AdClient.h"
@@ -42,9 +43,12 @@ public:
 
 private:
     AdClient* Client() const;
+    void ShowTop();  // lays the card out for the ad on top
 
-    AdFormat openFormat_ = AdFormat::Interstitial;
-    bool rewarded_ = false;
+    // The ads open, the last opened on top: an interstitial that loads while a video plays
+    // opens over it, and CLOSE then leaves the video's card, which the player must still close.
+    std::vector<AdFormat> open_;
+    bool rewarded_ = false;    // the open video has paid
     double videoSeconds_ = 0;  // the longest count-down seen for the open video
 };
 

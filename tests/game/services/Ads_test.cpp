@@ -179,6 +179,38 @@ TEST(AdRewards, TheStandInVideoPaysThroughTheWholeGame) {
     EXPECT_EQ(game.Purse(), 17);
 }
 
+// An interstitial that loads while a video plays opens over it (it shows as soon as it loads).
+// CLOSE closes the interstitial and leaves the video's card, not a video open with no card that
+// nothing can close and that keeps every later video from showing.
+TEST(AdCard, AnAdOpenedOverAVideoClosesFirstAndTheVideoStaysClosable) {
+    ServicesGame game;
+    AdManager* ads = AdManager::Instance(game.app().scene());
+    ads->RewardedVideo();
+    ASSERT_EQ(game.Ads().Answer(AdFormat::RewardedVideo, AdAnswer::Loaded), "");
+    game.Frame();
+    ads->RewardedVideo();
+    ASSERT_EQ(game.Ads().Answer(AdFormat::RewardedVideo, AdAnswer::Opened), "");
+    ASSERT_EQ(game.Ads().Answer(AdFormat::RewardedVideo, AdAnswer::Rewarded), "");
+    ASSERT_EQ(game.Ads().Answer(AdFormat::Interstitial, AdAnswer::Loaded), "");  // asked for at the start
+    game.Frame();
+    ASSERT_EQ(game.Ads().Answer(AdFormat::Interstitial, AdAnswer::Opened), "");
+    game.Frame();
+    EXPECT_TRUE(game.Shown("AdPicture")) << "the interstitial is on top";
+    EXPECT_FALSE(game.Shown("AdVideo"));
+
+    game.app().QueuePress("AdCloseButton");
+    game.Frames(2);
+    EXPECT_FALSE(game.Ads().Describe()["interstitial"]["open"].get<bool>());
+    ASSERT_TRUE(game.Shown("AdCard")) << "the video is still open";
+    EXPECT_TRUE(game.Shown("AdVideo"));
+    EXPECT_EQ(game.app().scene().Find("AdStatus")->GetComponent<Text>()->text, "Reward earned!");
+
+    game.app().QueuePress("AdCloseButton");
+    game.Frames(2);
+    EXPECT_FALSE(game.Shown("AdCard"));
+    EXPECT_FALSE(game.Ads().Describe()["rewarded"]["open"].get<bool>()) << "CLOSE reached the video";
+}
+
 TEST(AdInterstitials, AFailedLoadIsLoggedAndTheNextRequestLoadsAgain) {
     ServicesGame game;
     StandInAdClient& client = game.Ads();
