@@ -10,7 +10,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/App.h"
 #include "game/content/Content.h"
-#include "game/persistence/SharedPreferences.h"
 #include "game/progression/PrizeManager.h"
 #include "game/progression/ScoreManager.h"
 #include "game/scene/Scenes.h"
@@ -36,7 +35,6 @@ bool IsPanelName(const std::string& name) {
 
 void RegisterScenes(App& app) {
     RegisterContent(app);
-    app.settings().KeepCurrentInBackup(MarkKeys());
     app.RegisterScene(kFirstScene, BuildLoaderScene);
     app.RegisterScene(kMainScene, BuildMainGameScene);
 }
