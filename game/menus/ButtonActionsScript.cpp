@@ -8,6 +8,7 @@
 #include "engine/gui/Button.h"
 #include "engine/platform/App.h"
 #include "game/menus/MenuLinks.h"
+#include "game/menus/RateUS.h"
 #include "game/persistence/ReadWriteDataManager.h"
 #include "game/progression/ScoreManager.h"
 #include "game/services/GameSettings.h"
@@ -241,10 +242,7 @@ void ButtonActionsScript::PrizePanelButtons(GameObject& Btn) {
 
 void ButtonActionsScript::RateUsPanelButtons(GameObject& Btn) {
     if (Btn.name == "Yes") {
-        app().settings().SetString("RateUsDone", "true");
-        OpenStorePage();
-        if (ScoreManager::instance) ScoreManager::instance->SetPartyCoinsCount(200);
-        SaveTableNow(scene());  // the mark is in the stored settings already: the coins go with it
+        PayForRating(app(), scene());
         Hide(RateUsPanel);
     } else if (Btn.name == "No") {
         Hide(RateUsPanel);

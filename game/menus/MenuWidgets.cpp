@@ -43,12 +43,14 @@ void CloseThroughTime::OnEnable() {
     Invoke("Close", time);
 }
 
-void ShowFreeCoin::SetPress() {
-    app().settings().SetString("RateUsDone", "true");
-    OpenLinkSetting(app(), settings::kPackageURL);
+void PayForRating(App& app, Scene& scene) {
+    app.settings().SetString("RateUsDone", "true");
+    OpenLinkSetting(app, settings::kPackageURL);
     if (ScoreManager::instance) ScoreManager::instance->SetPartyCoinsCount(200);
-    SaveTableNow(scene());  // the mark is in the stored settings already: the coins go with it
+    SaveTableNow(scene);  // the mark is in the stored settings already: the coins go with it
 }
+
+void ShowFreeCoin::SetPress() { PayForRating(app(), scene()); }
 
 bool ViewAdInClose::g_firstRun = false;
 

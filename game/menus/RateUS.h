@@ -5,7 +5,15 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace bt {
+class App;
+}
+
 namespace bt::game {
+
+// A yes to rating the game (the prompt's Yes, the coins-key panel's button): marks it rated, opens
+// its store page and pays 200 coins, saved at once (the mark reaches the stored settings this frame).
+void PayForRating(App& app, Scene& scene);
 
 class RateUS : public Cloneable<RateUS, Behaviour> {
 public:
