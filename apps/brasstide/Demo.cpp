@@ -148,9 +148,7 @@ int RunWindow(DesktopWindow& window, const RunOptions& run, ParsedScript script,
         }
         platformTo.recorder = recorder.get();
     }
-    RecordCleanupNote(app, recorder.get());
-    NoteUnlockedFolder(app, lock, recorder.get());
-    if (recorder) recorder->Add(StartStep{});
+    NoteRunStart(app, lock, recorder.get());
     std::unique_ptr<SeriesWriter> series = run.series.empty() ? nullptr : std::make_unique<SeriesWriter>(app);
     StartGame(app, run);
 

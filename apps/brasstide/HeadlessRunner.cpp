@@ -37,16 +37,16 @@ std::optional<DataFolderLock> LockDataFolder(const std::filesystem::path& dataDi
     return std::nullopt;
 }
 
-void RecordCleanupNote(const App& app, Recorder* recorder) {
+void NoteRunStart(App& app, const DataFolderLock& lock, Recorder* recorder) {
     if (recorder && !app.CleanupNote().empty()) recorder->Add(LogStep{LogLevel::Info, app.CleanupNote()});
-}
-
-void NoteUnlockedFolder(App& app, const DataFolderLock& lock, Recorder* recorder) {
     // A folder the app cannot use has had its own error line.
-    if (lock.state() != DataFolderLock::State::Unavailable || !app.DataFolderProblem().empty()) return;
-    const std::string line = "data folder: " + lock.Problem() + "; a second game on this folder would not be stopped";
-    app.log.Warning(line);
-    if (recorder) recorder->Add(LogStep{LogLevel::Warning, line});  // a replay's folder may well take the lock
+    if (lock.state() == DataFolderLock::State::Unavailable && app.DataFolderProblem().empty()) {
+        const std::string line =
+            "data folder: " + lock.Problem() + "; a second game on this folder would not be stopped";
+        app.log.Warning(line);
+        if (recorder) recorder->Add(LogStep{LogLevel::Warning, line});  // a replay's folder may well take the lock
+    }
+    if (recorder) recorder->Add(StartStep{});
 }
 
 App::Options AppOptionsFor(const RunOptions& o) {
@@ -167,9 +167,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err,
             return 2;
         }
     }
-    RecordCleanupNote(app, recorder.get());
-    NoteUnlockedFolder(app, *lock, recorder.get());
-    if (recorder) recorder->Add(StartStep{});
+    NoteRunStart(app, *lock, recorder.get());
     std::unique_ptr<SeriesWriter> series = o.series.empty() ? nullptr : std::make_unique<SeriesWriter>(app);
     StartGame(app, o);
     RunDriver driver(app, std::move(*script), o.autoplay, o.bell, ao.seed);

@@ -30,14 +30,12 @@ constexpr int kExitDataFolderInUse = 3;
 
 // The data folder's lock, taken before anything of a run touches the folder and held until the
 // run ends. Nothing, with a one-line message on err, when another game holds the folder. A folder
-// that cannot hold the lock is no reason to refuse: the run plays, and NoteUnlockedFolder says so.
+// that cannot hold the lock is no reason to refuse: the run plays, and NoteRunStart says so.
 std::optional<DataFolderLock> LockDataFolder(const std::filesystem::path& dataDir, std::ostream& err);
-// A warning in the app's log (and the recording, so that its replay logs it too) when the lock
-// could not be taken for a folder the app can use. Before the recording's start.
-void NoteUnlockedFolder(App& app, const DataFolderLock& lock, Recorder* recorder);
-// Keeps the app's start-up note on removed temporary files in the recording, for its replay starts
-// from the folder's files without them.
-void RecordCleanupNote(const App& app, Recorder* recorder);
+// Before the game starts: a warning in the app's log when the lock could not be taken for a folder
+// the app can use; with a recorder, that warning and the start's note on removed temporary files
+// (a replay starts from a folder without them) go into the recording, then its start step.
+void NoteRunStart(App& app, const DataFolderLock& lock, Recorder* recorder);
 
 // What a headless or windowed run starts from: the data and asset folders, the seed (from the
 // clock unless given) and the screen size of the command line.
