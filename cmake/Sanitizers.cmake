@@ -12,3 +12,10 @@ elseif(BT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Every executable calls this: the AddressSanitizer build compiles the runtime's defaults into it.
+function(bt_sanitizer_defaults target)
+  if(BT_SANITIZE AND NOT BT_SANITIZE STREQUAL "thread")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/AsanDefaults.cpp)
+  endif()
+endfunction()
