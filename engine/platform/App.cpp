@@ -70,7 +70,7 @@ App::App(Options options, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Ap
         services_ = std::make_unique<HeadlessAppServices>(config, log);
     }
     services_->AttachLog(log);
-    settings_ = std::make_unique<StoredSettings>(options_.dataDir, log);
+    settings_ = std::make_unique<StoredSettings>(options_.dataDir, log, &clock);
     std::filesystem::path defaults = options_.configDefaults;
     if (defaults.is_relative()) defaults = options_.assetsDir / defaults;
     config_ = std::make_unique<ConfigFile>(options_.dataDir, defaults, log);
@@ -212,7 +212,7 @@ void App::Pause() {
     if (paused_) return;
     paused_ = true;
     scene_->ApplicationPause(true);
-    settings_->Flush();
+    settings_->FlushWithBackup();
     input_.Reset();
 }
 
@@ -227,7 +227,7 @@ void App::BeginShutdown() {
     closing_ = true;
     scene_->ApplicationQuit();
     scene_->DisableAll();
-    settings_->Flush();
+    settings_->FlushWithBackup();
 }
 
 void App::Shutdown() {

@@ -203,4 +203,26 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path
     return std::nullopt;
 }
 
+std::filesystem::path BackupPath(const std::filesystem::path& file) {
+    std::filesystem::path backup = file;
+    backup += ".prev";
+    return backup;
+}
+
+ReadCopy ReadFileOrBackup(const std::filesystem::path& file, Log& log, const CopyReader& take,
+                          const DamageReport& damaged) {
+    const std::pair<std::filesystem::path, ReadCopy> copies[] = {{file, ReadCopy::File},
+                                                                 {BackupPath(file), ReadCopy::Backup}};
+    for (const auto& [copy, which] : copies) {
+        std::error_code ec;
+        if (!std::filesystem::exists(copy, ec)) continue;
+        std::string problem;
+        const std::optional<std::string> text = ReadFile(copy, &problem);
+        if (text && take(copy, *text, &problem)) return which;
+        damaged(copy, problem);
+        KeepAside(copy, log);
+    }
+    return ReadCopy::None;
+}
+
 }  // namespace bt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,23 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
 // earlier is ever replaced. Logs an error naming both. The new path, or nothing when the rename
 // failed (also logged).
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path, Log& log);
+
+// The backup beside a file: "<name>.prev", in the file's own format, written by the file's owner
+// (through WriteFileAtomic) only from what it wrote or read successfully itself.
+std::filesystem::path BackupPath(const std::filesystem::path& file);
+
+// Which copy ReadFileOrBackup took.
+enum class ReadCopy { None, File, Backup };
+
+// Reads `file`, or its backup when the file is missing or damaged. `take` parses one copy's text
+// and says whether it reads (*problem saying why not). A copy that cannot be read or that `take`
+// refuses is reported through `damaged`, then kept aside (KeepAside); a missing copy is passed
+// over without a word. None when neither copy reads.
+using CopyReader =
+    std::function<bool(const std::filesystem::path& copy, const std::string& text, std::string* problem)>;
+using DamageReport = std::function<void(const std::filesystem::path& copy, const std::string& problem)>;
+ReadCopy ReadFileOrBackup(const std::filesystem::path& file, Log& log, const CopyReader& take,
+                          const DamageReport& damaged);
 
 // The steps of WriteFileAtomic, in order. A test can stop a writer at any of them (a process
 // killed there) to show that every point of the write leaves a file that loads.

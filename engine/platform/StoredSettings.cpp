@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
@@ -54,20 +55,19 @@ bool WriteSettingsFile(const std::filesystem::path& file, const std::string& tex
 
 }  // namespace
 
-// One write at a time: the store hands over a text and collects the outcome before the next.
+// One write at a time: the store hands over a job and collects the outcome before the next.
 struct StoredSettings::Writer {
     std::mutex mutex;
     std::condition_variable changed;
-    std::optional<std::string> text;  // handed over, not yet taken
-    bool busy = false;                // handed over and not yet collected
-    bool done = false;                // the worker finished the write
-    bool ok = true;
-    std::string error;
+    std::optional<Job> job;  // handed over, not yet taken
+    bool busy = false;       // handed over and not yet collected
+    bool done = false;       // the worker finished the write
+    Outcome outcome;
     bool stop = false;
     std::thread thread;
 
-    explicit Writer(std::filesystem::path file) {
-        thread = std::thread([this, file = std::move(file)] { Run(file); });
+    explicit Writer(std::function<Outcome(const Job&)> write) {
+        thread = std::thread([this, write = std::move(write)] { Run(write); });
     }
     ~Writer() {
         {
@@ -77,77 +77,78 @@ struct StoredSettings::Writer {
         changed.notify_all();
         thread.join();
     }
-    void Run(const std::filesystem::path& file) {
+    void Run(const std::function<Outcome(const Job&)>& write) {
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [&] { return stop || text; });
-            if (!text) return;
-            std::string data = std::move(*text);
-            text.reset();
+            changed.wait(lock, [&] { return stop || job; });
+            if (!job) return;
+            Job taken = std::move(*job);
+            job.reset();
             lock.unlock();
-            std::string why;
-            const bool written = WriteSettingsFile(file, data, &why);
+            Outcome written = write(taken);
             lock.lock();
-            ok = written;
-            error = std::move(why);
+            outcome = std::move(written);
             done = true;
             changed.notify_all();
         }
     }
-    void Hand(std::string data) {
+    void Hand(Job next) {
         {
             std::lock_guard lock(mutex);
-            text = std::move(data);
+            job = std::move(next);
             busy = true;
             done = false;
         }
         changed.notify_all();
     }
     // The outcome of the write handed over last; nothing when none is under way.
-    std::optional<std::pair<bool, std::string>> Collect() {
+    std::optional<Outcome> Collect() {
         std::unique_lock lock(mutex);
         if (!busy) return std::nullopt;
         changed.wait(lock, [&] { return done; });
         busy = false;
-        return std::make_pair(ok, std::move(error));
+        return std::move(outcome);
     }
 };
 
-StoredSettings::StoredSettings(const std::filesystem::path& dataFolder, Log& log)
-    : file_(dataFolder / kFileName), log_(&log) {
+StoredSettings::StoredSettings(const std::filesystem::path& dataFolder, Log& log, const Clock* clock)
+    : file_(dataFolder / kFileName), log_(&log), clock_(clock) {
     Load();
     startedEmpty_ = entries_.empty();
 }
 
 StoredSettings::~StoredSettings() { Settle(); }
 
+std::filesystem::path StoredSettings::Backup() const { return BackupPath(file_); }
+
 void StoredSettings::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::string error;
-    auto text = ReadFile(file_, &error);
-    std::string problem;
     Json root;
-    if (!text) {
-        problem = error;
-    } else {
-        std::vector<OversizedNumber> oversized;
-        std::string json = SaturateJsonNumbers(*text, &oversized);
-        for (const OversizedNumber& n : oversized)
-            log_->Warning("Stored settings \"" + file_.string() + "\": the number " + n.text.substr(0, 40) +
-                          (n.text.size() > 40 ? "..." : "") + " at byte " + std::to_string(n.offset) +
-                          " is too large to read");
-        try {
-            root = Json::parse(json);
-            if (!root.is_object()) problem = "the top level is not a JSON object";
-        } catch (const Json::exception& e) {
-            problem = e.what();
-        }
-    }
-    if (!problem.empty()) {
-        log_->Error("Stored settings \"" + file_.string() + "\" are damaged (" + problem + "); starting empty");
-        KeepAside(file_, *log_);
-        return;
+    const ReadCopy from = ReadFileOrBackup(
+        file_, *log_,
+        [&](const std::filesystem::path& copy, const std::string& text, std::string* problem) {
+            std::vector<OversizedNumber> oversized;
+            std::string json = SaturateJsonNumbers(text, &oversized);
+            for (const OversizedNumber& n : oversized)
+                log_->Warning("Stored settings \"" + copy.string() + "\": the number " + n.text.substr(0, 40) +
+                              (n.text.size() > 40 ? "..." : "") + " at byte " + std::to_string(n.offset) +
+                              " is too large to read");
+            try {
+                root = Json::parse(json);
+                if (!root.is_object()) *problem = "the top level is not a JSON object";
+            } catch (const Json::exception& e) {
+                *problem = e.what();
+            }
+            return problem->empty();
+        },
+        [&](const std::filesystem::path& copy, const std::string& problem) {
+            log_->Error("Stored settings \"" + copy.string() + "\" are damaged (" + problem + "); starting empty");
+        });
+    if (from == ReadCopy::None) return;
+    if (from == ReadCopy::Backup) {
+        fromBackup_ = true;
+        dirty_ = true;  // the file is written again from it at the first chance
+        log_->Warning("Stored settings came from the previous save \"" + Backup().string() + "\": \"" + file_.string() +
+                      "\" was missing or damaged");
     }
     for (const auto& [key, value] : root.items()) {
         if (value.is_string()) {
@@ -190,6 +191,7 @@ void StoredSettings::Put(std::string_view key, Value value) {
     std::string cleanKey = Clean(key, "key");
     auto it = entries_.find(cleanKey);
     if (it != entries_.end() && it->second == value) return;  // an unchanged value costs no write
+    if (backupKeys_.count(cleanKey)) markChanged_ = true;
     entries_[std::move(cleanKey)] = std::move(value);
     dirty_ = true;
 }
@@ -201,6 +203,7 @@ void StoredSettings::SetString(std::string_view key, std::string_view value) { P
 void StoredSettings::DeleteKey(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
+    if (backupKeys_.count(key)) markChanged_ = true;
     entries_.erase(it);
     dirty_ = true;
 }
@@ -208,6 +211,7 @@ void StoredSettings::DeleteKey(std::string_view key) {
 void StoredSettings::DeleteAll() {
     if (entries_.empty()) return;
     entries_.clear();
+    markChanged_ = true;
     dirty_ = true;
 }
 
@@ -219,19 +223,60 @@ std::string StoredSettings::ToJsonText(int indent) const {
 
 std::string StoredSettings::FileText() const { return ToJsonText(2) + "\n"; }
 
+// Every write of a run's first, then one a minute at most, and any that carries a mark. A write
+// that leaves the backup behind has it follow at a later frame once its minute is up.
+bool StoredSettings::BackupDue() const {
+    return !backedUp_ || markChanged_ || !clock_ || clock_->Time() - backedUpAt_ >= kBackupSeconds;
+}
+
+StoredSettings::Job StoredSettings::NextJob(bool file, bool levelBackup) {
+    Job job{FileText(), file, levelBackup || BackupDue()};
+    if (job.backup) {
+        backedUp_ = true;
+        backedUpAt_ = clock_ ? clock_->Time() : 0;
+        backupBehind_ = false;
+    } else {
+        backupBehind_ = true;
+    }
+    if (file) markChanged_ = false;
+    return job;
+}
+
+StoredSettings::Outcome StoredSettings::Run(const Job& job) const {
+    Outcome o;
+    if (job.file) o.ok = WriteSettingsFile(file_, job.text, &o.error);
+    // The backup holds only what reached the file: a failing folder gets its one error line.
+    if (job.backup) o.backupOk = o.ok && WriteSettingsFile(Backup(), job.text, &o.backupError);
+    return o;
+}
+
 bool StoredSettings::Save() {
     Settle();
-    std::string error;
-    bool written = WriteSettingsFile(file_, FileText(), &error);
-    if (Written(written, error)) dirty_ = false;
+    const Job job = NextJob(true, false);
+    const bool written = Written(job, Run(job));
+    if (written) dirty_ = false;
+    return written;
+}
+
+bool StoredSettings::FlushWithBackup() {
+    Settle();
+    if (!dirty_ && !backupBehind_) return true;
+    const Job job = NextJob(dirty_, true);
+    const bool written = Written(job, Run(job));
+    if (written && job.file) dirty_ = false;
     return written;
 }
 
 // A write that failed leaves the store dirty, to be written again; one that succeeded leaves the
 // flag to the caller, as the store may have changed while it was written.
-bool StoredSettings::Written(bool ok, const std::string& error) {
-    if (!ok) {
-        if (!writeFailed_) log_->Error("Stored settings not saved: " + error);
+bool StoredSettings::Written(const Job& job, const Outcome& outcome) {
+    if (job.backup && !outcome.backupOk) {
+        backupBehind_ = true;
+        if (outcome.ok) log_->Warning("Stored settings' backup not saved: " + outcome.backupError);
+    }
+    if (!job.file) return true;
+    if (!outcome.ok) {
+        if (!writeFailed_) log_->Error("Stored settings not saved: " + outcome.error);
         writeFailed_ = true;
         dirty_ = true;
         return false;
@@ -243,14 +288,16 @@ bool StoredSettings::Written(bool ok, const std::string& error) {
 
 void StoredSettings::Settle() {
     if (!writer_) return;
-    if (auto outcome = writer_->Collect()) Written(outcome->first, outcome->second);
+    if (auto outcome = writer_->Collect()) Written(lastJob_, *outcome);
 }
 
 void StoredSettings::FlushInBackground() {
     Settle();
-    if (!dirty_) return;
-    if (!writer_) writer_ = std::make_unique<Writer>(file_);
-    writer_->Hand(FileText());
+    if (!dirty_ && !(backupBehind_ && BackupDue())) return;
+    if (!writer_) writer_ = std::make_unique<Writer>([this](const Job& job) { return Run(job); });
+    Job job = NextJob(dirty_, false);
+    lastJob_ = {std::string(), job.file, job.backup};
+    writer_->Hand(std::move(job));
     dirty_ = false;  // until the outcome says otherwise
 }
 

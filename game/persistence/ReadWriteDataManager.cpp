@@ -55,22 +55,27 @@ void ReadWriteDataManager::Awake() { SetUp(); }
 
 void ReadWriteDataManager::Update() {
     const double now = app().clock.Time();
-    if (!saved_) {  // the file holds what the table started from
-        saved_ = HeldNow();
-        savedAt_ = now;
-        nextSave_ = now + kAutosaveSeconds;
-        return;
+    if (!started_) {
+        started_ = true;
+        if (!saveManager->LoadedFromBackup()) {  // the file holds what the table started from
+            saved_ = HeldNow();
+            savedAt_ = now;
+            nextSave_ = now + kAutosaveSeconds;
+            return;
+        }
+        // A table that came from the backup has no file yet: it gets one at once.
+        nextSave_ = now;
     }
     if (now < nextSave_) return;
     // Looked at once an interval, not every frame: a change waits at most that long either way.
     // Unchanged, the table is still written now and then: the next start credits the time since
     // the file's moment of saving, and after a kill that must not be time the table was running.
-    if (HeldNow() == *saved_ && now - savedAt_ < kRefreshSeconds) {
+    if (saved_ && HeldNow() == *saved_ && now - savedAt_ < kRefreshSeconds) {
         nextSave_ = now + kAutosaveSeconds;
         return;
     }
     // A failing folder is not tried (and logged) every few seconds; the pause save still tries.
-    if (!SaveToUserData()) nextSave_ = now + kAutosaveRetrySeconds;
+    if (!Save(SaveManager::Backup::WhenDue)) nextSave_ = now + kAutosaveRetrySeconds;
 }
 
 ReadWriteDataManager::Held ReadWriteDataManager::HeldNow() const {
@@ -125,6 +130,8 @@ bool ReadWriteDataManager::LoadFromUserData() {
         }
     }
     StoredSettings& settings = app().settings();
+    // Settings from their backup are trusted here: the mark reaches the backup with the write
+    // that carries it, so a backup without it is one from before the grant.
     if (restored && settings.StartedEmpty() && !settings.HasKey(SettingKeys::OnceOnly)) {
         // A table was played here, so the stored settings were lost (deleted or damaged): the start
         // purse counts as granted, or the next PLAY would bring a purse above 200 down to 200.
@@ -341,7 +348,11 @@ bool ReadWriteDataManager::StoredNotification() const {
 
 // ---- Save -------------------------------------------------------------------------------
 
-bool ReadWriteDataManager::SaveToUserData() {
+// Every save but the autosave is rare (pause, quit, a grant from outside the table): its backup is
+// written with it, so the backup holds whatever was paid in, never only the file.
+bool ReadWriteDataManager::SaveToUserData() { return Save(SaveManager::Backup::Now); }
+
+bool ReadWriteDataManager::Save(SaveManager::Backup backup) {
     SetUp();
     GameManager* gm = gameManager.Get();
     if (!gm) return false;
@@ -349,7 +360,7 @@ bool ReadWriteDataManager::SaveToUserData() {
     MyPlayerPrefs::SetBool(PrefKeys::notification, gm->Notification);
     std::optional<ScoreData> score;
     if (ScoreManager* s = scoreManager.Get()) score = s->GetScoreData();
-    bool saved = saveManager->CteateData(*gm, score, PrizeManager::prizeList);
+    bool saved = saveManager->CteateData(*gm, score, PrizeManager::prizeList, backup);
     gm->Notification = StoredNotification();
     if (saved && prefsRetire_ != Retire::Nothing) RetirePrefsFile();
     if (saved) {

@@ -1,10 +1,11 @@
 // The table snapshot: saved when the app pauses, the escape key is pressed or the table is
 // disabled, and between those whenever the purse, score, level or prizes changed (at most
 // kAutosaveSeconds of play later, so a crash or a kill loses no more) and at least every
-// kRefreshSeconds; restored before the first frame. An earlier scheme's "PlayerPrefs.txt" takes precedence once: it is
-// converted into the running table, written as the user-data file and only then deleted (kept aside when some of it
-// could not be read). When that write fails the file goes at the first later save that succeeds,
-// so its old table never replaces a newer one.
+// kRefreshSeconds; restored before the first frame (from the backup beside the file when the file
+// is missing or damaged, and then written again at once). An earlier scheme's "PlayerPrefs.txt" takes precedence once:
+// it is converted into the running table, written as the user-data file and only then deleted (kept aside when some of
+// it could not be read). When that write fails the file goes at the first later save that succeeds, so its old table
+// never replaces a newer one.
 #pragma once
 
 #include <memory>
@@ -16,13 +17,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "game/persistence/SaveManager.h"
 
 namespace bt::game {
 
 class CoinManager;
 class GameManager;
 class PrizeManager;
-class SaveManager;
 class ScoreManager;
 class SoundManager;
 struct UserData;
@@ -46,7 +47,7 @@ public:
     // True when a stored table was taken over (from either form); false leaves the fresh layout
     // to the caller. Always sets the table's notification switch from the stored settings.
     bool LoadFromUserData();
-    // Writes the user-data file; false (logged) when it could not be written.
+    // Writes the user-data file and its backup; false (logged) when the file could not be written.
     bool SaveToUserData();
     // The conversion of "PlayerPrefs.txt"; true when it held a table. The file is deleted once
     // its table is safely in the user-data file, or at once when its coin count is 0 or missing.
@@ -60,6 +61,7 @@ public:
 
 private:
     void SetUp();
+    bool Save(SaveManager::Backup backup);
     void Apply(const UserData& data, bool creditTimeAway);
     void RestoreCoin(int kind, int prizeType, int prizeSubType, const glm::vec3& pos, const glm::quat& rot);
     bool StoredNotification() const;
@@ -72,7 +74,8 @@ private:
         bool operator==(const Held&) const = default;
     };
     Held HeldNow() const;
-    std::optional<Held> saved_;  // as the file holds it; none before the first frame
+    bool started_ = false;       // the first frame came
+    std::optional<Held> saved_;  // as the file holds it; none before the first frame or the first save
     double nextSave_ = 0;        // game time at which a change may be saved
     double savedAt_ = 0;         // game time of the last write (or of the start)
 

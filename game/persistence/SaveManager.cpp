@@ -47,29 +47,63 @@ UserData SaveManager::Build(const GameManager& manager, const std::optional<Scor
 }
 
 bool SaveManager::CteateData(const GameManager& manager, const std::optional<ScoreData>& scoreData,
-                             std::shared_ptr<PrizeRootTypeList> prizeList) {
-    return Write(Build(manager, scoreData, std::move(prizeList)));
+                             std::shared_ptr<PrizeRootTypeList> prizeList, Backup backup) {
+    return Write(Build(manager, scoreData, std::move(prizeList)), backup);
 }
 
-bool SaveManager::Write(const UserData& data) {
+std::filesystem::path SaveManager::backupPath() const { return BackupPath(savePath()); }
+
+bool SaveManager::Write(const UserData& data, Backup backup) {
+    const std::string text = WriteUserDataText(data);
     std::string error;
-    if (WriteFileAtomic(savePath(), WriteUserDataText(data), &error)) return true;
-    log_->Error("The table was not saved: " + error);
-    return false;
+    if (!WriteFileAtomic(savePath(), text, &error)) {
+        log_->Error("The table was not saved: " + error);
+        return false;
+    }
+    const double now = clock_->Time();
+    if (backup == Backup::Now || !backedUpAt_ || now - *backedUpAt_ >= kBackupSeconds) {
+        backedUpAt_ = now;  // a failing one is tried again in a minute, not at every autosave
+        if (!WriteFileAtomic(backupPath(), text, &error)) log_->Warning("The table's backup was not saved: " + error);
+    }
+    return true;
 }
+
+namespace {
+
+// "3 min 20 s", "2 h 5 min", "4 d 1 h": how long before now the backup was saved.
+std::string AgeText(int64_t seconds) {
+    auto part = [](int64_t n, const char* unit) { return std::to_string(n) + " " + unit; };
+    if (seconds < 60) return part(seconds, "s");
+    if (seconds < 3600) return part(seconds / 60, "min") + " " + part(seconds % 60, "s");
+    if (seconds < 86400) return part(seconds / 3600, "h") + " " + part(seconds % 3600 / 60, "min");
+    return part(seconds / 86400, "d") + " " + part(seconds % 86400 / 3600, "h");
+}
+
+}  // namespace
 
 std::optional<UserData> SaveManager::LoadData() {
-    const std::filesystem::path path = savePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    std::string problem;
-    auto text = ReadFile(path, &problem);
     std::optional<UserData> data;
-    if (text) data = ParseUserDataText(*text, *log_, &problem);
-    if (data) return data;
-    log_->Error("\"" + path.string() + "\" is damaged (" + problem + "); the table starts as without it");
-    KeepAside(path, *log_);
-    return std::nullopt;
+    const ReadCopy from = ReadFileOrBackup(
+        savePath(), *log_,
+        [&](const std::filesystem::path&, const std::string& text, std::string* problem) {
+            data = ParseUserDataText(text, *log_, problem);
+            return data.has_value();
+        },
+        [&](const std::filesystem::path& copy, const std::string& problem) {
+            log_->Error("\"" + copy.string() + "\" is damaged (" + problem + "); the table starts as without it");
+        });
+    fromBackup_ = from == ReadCopy::Backup;
+    if (!fromBackup_) return data;
+    // The credit for the time away counts from this moment, the backup's own.
+    std::string when = "(its moment of saving cannot be read)";
+    if (data->LastExitTime)
+        if (auto saved = ParseExitTime(*data->LastExitTime)) {
+            const int64_t age = clock_->DeviceNow().ToSeconds() - saved->ToSeconds();
+            when = "of " + *data->LastExitTime + (age >= 0 ? ", " + AgeText(age) + " ago" : " (later than now)");
+        }
+    log_->Warning("The table came from the previous save \"" + backupPath().string() + "\" " + when + ": \"" +
+                  savePath().string() + "\" was missing or damaged");
+    return data;
 }
 
 bool SaveManager::FirstPlay() const {

@@ -2,6 +2,7 @@
 // preferences file of the earlier storage scheme), so that readers and writers agree on the text.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,20 @@ inline constexpr std::string_view rateCounter = SharedPreferences::rateCounter; 
 // The settings menu's notification switch: text "true" or "false", true when missing.
 inline constexpr std::string_view notification = "notification";
 }  // namespace SettingKeys
+
+// The stored settings' marks that something was paid or granted (the start purse, the rating
+// reward, spins held, bought and spent, the day's free spin): each change reaches the settings'
+// backup with the write that carries it, so a damaged file never pays one again or loses it.
+inline const std::set<std::string, std::less<>>& MarkKeys() {
+    static const std::set<std::string, std::less<>> keys = {std::string(SettingKeys::OnceOnly),
+                                                            std::string(SettingKeys::RateUsDone),
+                                                            std::string(SharedPreferences::allowedSpins),
+                                                            std::string(SharedPreferences::SpinFromButton),
+                                                            std::string(SharedPreferences::dailyLoginSavedDate),
+                                                            std::string(SharedPreferences::dailyLoginDayNumber),
+                                                            std::string(SharedPreferences::recievedDailyReward)};
+    return keys;
+}
 
 // Keys of the preferences file's table snapshot. Indices are decimal digits without leading zeros.
 namespace PrefKeys {

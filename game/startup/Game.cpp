@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/App.h"
 #include "game/content/Content.h"
+#include "game/persistence/SharedPreferences.h"
 #include "game/progression/PrizeManager.h"
 #include "game/progression/ScoreManager.h"
 #include "game/scene/Scenes.h"
@@ -35,6 +36,7 @@ bool IsPanelName(const std::string& name) {
 
 void RegisterScenes(App& app) {
     RegisterContent(app);
+    app.settings().KeepCurrentInBackup(MarkKeys());
     app.RegisterScene(kFirstScene, BuildLoaderScene);
     app.RegisterScene(kMainScene, BuildMainGameScene);
 }

@@ -1,5 +1,6 @@
-// Stored settings: typed getters with defaults, batched writes, the file round trip and a
-// damaged file kept aside.
+// Stored settings: typed getters with defaults, batched writes, the file round trip, a damaged
+// file kept aside, and the backup beside it: read when the file is missing or damaged, refreshed
+// once a minute of game time at most, at once for a mark and at pause and quit.
 #include "engine/platform/StoredSettings.h"
 
 #include <climits>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "support/TestSupport.h"
 
@@ -18,6 +20,7 @@ protected:
     test::TempDir dir;
     Log log;
     std::filesystem::path File() const { return dir / "settings.json"; }
+    std::filesystem::path Backup() const { return dir / "settings.json.prev"; }
     bool HasError() const {
         for (const auto& e : log.Entries())
             if (e.level == LogLevel::Error) return true;
@@ -118,6 +121,7 @@ TEST_F(StoredSettingsTest, DamagedFilesAreKeptAsideEachUnderItsOwnName) {
         ASSERT_TRUE(s.Flush());
         EXPECT_EQ(StoredSettings(dir.path(), log).GetInt("fresh"), 1) << "a new good file replaces it";
         std::filesystem::remove(File());
+        std::filesystem::remove(Backup());  // each file damaged with no backup to fall back on
     }
     for (size_t i = 0; i < std::size(damaged); ++i)
         EXPECT_EQ(test::ReadFile(dir / aside[i]), damaged[i]) << "no copy kept aside is replaced by a later one";
@@ -234,6 +238,117 @@ TEST_F(StoredSettingsTest, ListsEntriesForTheStateDump) {
                        (std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : std::get<std::string>(v)));
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"canRate=NO", "rateCounter=30000"}));
+}
+
+// ---- The backup ---------------------------------------------------------------------------
+
+struct BackupStartCase {
+    const char* name;
+    const char* file;    // what settings.json holds; null: no file
+    const char* backup;  // what settings.json.prev holds; null: none
+    int spins;           // "allowedSpins" after the load; -1: the store is empty
+    bool fileAside, backupAside;
+};
+void PrintTo(const BackupStartCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsBackupAtStart : public StoredSettingsTest, public ::testing::WithParamInterface<BackupStartCase> {};
+
+TEST_P(SettingsBackupAtStart, TakesTheFirstCopyThatReads) {
+    const BackupStartCase& c = GetParam();
+    if (c.file) test::WriteFile(File(), c.file);
+    if (c.backup) test::WriteFile(Backup(), c.backup);
+    StoredSettings s(dir.path(), log);
+    const bool fromBackup = c.spins >= 0 && (!c.file || c.fileAside);
+    EXPECT_EQ(s.GetInt("allowedSpins", -1), c.spins);
+    EXPECT_EQ(s.StartedEmpty(), c.spins < 0);
+    EXPECT_EQ(s.FromBackup(), fromBackup);
+    EXPECT_EQ(std::filesystem::exists(dir / "settings.json.bad"), c.fileAside);
+    EXPECT_EQ(std::filesystem::exists(dir / "settings.json.prev.bad"), c.backupAside);
+    if (c.fileAside) {
+        EXPECT_EQ(test::ReadFile(dir / "settings.json.bad"), c.file) << "kept aside as it was";
+    }
+    if (c.backupAside) {
+        EXPECT_EQ(test::ReadFile(dir / "settings.json.prev.bad"), c.backup);
+    }
+    EXPECT_EQ(log.Contains("Stored settings came from the previous save \"" + Backup().string() + "\": \"" +
+                           File().string() + "\" was missing or damaged"),
+              fromBackup);
+    EXPECT_EQ(HasError(), c.fileAside || c.backupAside);
+    if (!c.file && !c.backup) {
+        EXPECT_TRUE(log.Entries().empty()) << "a first start says nothing";
+    }
+
+    // What goes to disk next is the store's own text in both places, never a damaged file's bytes.
+    s.SetInt("CoinsDown", 1);
+    ASSERT_TRUE(s.FlushWithBackup());
+    EXPECT_EQ(test::ReadFile(Backup()), test::ReadFile(File()));
+    EXPECT_EQ(nlohmann::json::parse(test::ReadFile(File())).value("allowedSpins", -1), c.spins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsBackupAtStart,
+    ::testing::Values(
+        BackupStartCase{"DamagedFileGoodBackup", "{\"allowedSpins\": 5,", "{\"allowedSpins\": 4}", 4, true, false},
+        BackupStartCase{"BothDamaged", "{\"allowedSpins\"", "[4]", -1, true, true},
+        BackupStartCase{"MissingFileGoodBackup", nullptr, "{\"allowedSpins\": 4}", 4, false, false},
+        BackupStartCase{"MissingFileDamagedBackup", nullptr, "\xFF", -1, false, true},
+        BackupStartCase{"GoodFileIsTakenOverItsBackup", "{\"allowedSpins\": 5}", "{\"allowedSpins\": 4}", 5, false,
+                        false},
+        BackupStartCase{"GoodFileDamagedBackupIsLeftToBeReplaced", "{\"allowedSpins\": 5}", "{", 5, false, false},
+        BackupStartCase{"NeitherFile", nullptr, nullptr, -1, false, false}),
+    [](const ::testing::TestParamInfo<BackupStartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StoredSettingsTest, TheBackupFollowsOnceAMinuteAtMostButAtOnceForAMark) {
+    Clock clock;
+    StoredSettings s(dir.path(), log, &clock);
+    s.KeepCurrentInBackup({"allowedSpins"});
+    auto at = [&](double t) { clock.BeginFrame(t - clock.Time()); };
+    auto backupHolds = [&](const char* key) { return nlohmann::json::parse(test::ReadFile(Backup())).value(key, -1); };
+    s.SetInt("CoinsDown", 1);
+    ASSERT_TRUE(s.Flush());
+    EXPECT_EQ(backupHolds("CoinsDown"), 1) << "the first write of a run refreshes it";
+    at(30);
+    s.SetInt("CoinsDown", 2);
+    ASSERT_TRUE(s.Flush());
+    EXPECT_EQ(backupHolds("CoinsDown"), 1) << "half a minute later the file is written alone";
+    s.SetInt("allowedSpins", 3);
+    ASSERT_TRUE(s.Flush());
+    EXPECT_EQ(backupHolds("allowedSpins"), 3) << "a mark goes to the backup with its write";
+    EXPECT_EQ(backupHolds("CoinsDown"), 2);
+    at(60);
+    s.SetInt("CoinsDown", 3);
+    s.FlushInBackground();
+    at(89);
+    s.FlushInBackground();  // nothing changed, and the backup's minute is not up
+    ASSERT_TRUE(s.Flush());
+    EXPECT_EQ(backupHolds("CoinsDown"), 2);
+    at(90);
+    s.FlushInBackground();  // nothing changed since, but the backup is a write behind: it follows
+    ASSERT_TRUE(s.Flush());
+    EXPECT_EQ(backupHolds("CoinsDown"), 3);
+    EXPECT_EQ(test::ReadFile(Backup()), test::ReadFile(File()));
+    at(100);
+    s.SetInt("CoinsDown", 4);
+    ASSERT_TRUE(s.Flush());
+    EXPECT_EQ(backupHolds("CoinsDown"), 3);
+    ASSERT_TRUE(s.FlushWithBackup()) << "a pause or a quit brings it level";
+    EXPECT_EQ(test::ReadFile(Backup()), test::ReadFile(File()));
+    EXPECT_FALSE(HasError());
+}
+
+TEST_F(StoredSettingsTest, ABackupThatCannotBeWrittenIsAWarningAndTheFileIsStillSaved) {
+    StoredSettings s(dir.path(), log);
+    std::filesystem::create_directories(Backup() / "in the way");  // no file can be renamed over it
+    s.SetInt("allowedSpins", 2);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(StoredSettings(dir.path(), log).GetInt("allowedSpins"), 2);
+    EXPECT_FALSE(HasError());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+    EXPECT_EQ(
+        log.Entries()[0].text.rfind("Stored settings' backup not saved: cannot write \"" + Backup().string() + "\"", 0),
+        0u)
+        << log.Entries()[0].text;
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // The table saved and brought back on the real scene: every coin kind and prize piece, the purse,
 // score, level, collection and switches; the conversion of an earlier preferences file; the
-// cold-start credit; damaged and empty stored forms.
+// cold-start credit; damaged and empty stored forms, and the backups beside the files.
 #include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/gui/Text.h"
 #include "engine/render/Renderer.h"
 #include "game/persistence/MyPlayerPrefs.h"
 #include "game/persistence/SaveManager.h"
+#include "game/persistence/SharedPreferences.h"
+#include "game/persistence/UserData.h"
 #include "game/progression/PrizeManager.h"
 #include "game/table/CoinManager.h"
 #include "support/TestSupport.h"
@@ -202,6 +205,7 @@ TEST(Snapshot, AFolderThatCannotBeWrittenIsTriedAgainOnlyAfterAMinute) {
 struct LostSettingsCase {
     const char* name;
     const char* settingsFile;  // what settings.json holds at the second start; null: the first run's
+    const char* backupFile;    // what settings.json.prev holds then; null: the first run's
     bool grantedAtStart;       // "OnceOnly" is "true" before anything is pressed
 };
 
@@ -219,19 +223,22 @@ TEST_P(LostSettings, CountTheStartPurseAsGrantedOnlyWhenATableWasKept) {
     }
     ASSERT_TRUE(std::filesystem::exists(dir / "settings.json"));
     if (c.settingsFile) test::WriteFile(dir / "settings.json", c.settingsFile);
+    if (c.backupFile) test::WriteFile(dir / "settings.json.prev", c.backupFile);
     PersistTable b(dir.path());
     EXPECT_EQ(b.score().CoinsCount->text, "250");
     EXPECT_EQ(b.app().settings().GetString("OnceOnly") == "true", c.grantedAtStart);
     EXPECT_EQ(b.LoggedLevel(LogLevel::Warning, "the start purse counts as granted"), c.grantedAtStart);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LostSettings,
-                         ::testing::Values(LostSettingsCase{"Kept", nullptr, false},
-                                           LostSettingsCase{"Emptied", "{}", true},
-                                           LostSettingsCase{"Damaged", "{\"CoinsDown\": 3,", true}),
-                         [](const ::testing::TestParamInfo<LostSettingsCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostSettings,
+    ::testing::Values(LostSettingsCase{"Kept", nullptr, nullptr, false},
+                      LostSettingsCase{"Emptied", "{}", nullptr, true},
+                      LostSettingsCase{"Damaged", "{\"CoinsDown\": 3,", "[", true},
+                      // The mark reaches the backup with its write: one without
+                      // it is from before any grant.
+                      LostSettingsCase{"DamagedWithAGoodBackup", "{\"CoinsDown\": 3,", nullptr, false}),
+    [](const ::testing::TestParamInfo<LostSettingsCase>& info) { return std::string(info.param.name); });
 
 TEST(Snapshot, AFirstStartRestoresNothing) {
     test::TempDir dir;
@@ -263,6 +270,82 @@ TEST(Snapshot, TheColdStartCreditsTheTimeAway) {
         PersistTable b(dir.path(), c.restartAt);
         EXPECT_EQ(b.score().CoinsCount->text, c.purse);
     }
+}
+
+// The backup is a save's own text: the credit for the time away counts from its moment, and the
+// table it brings back is written as the file at once, so a kill then does not pay that time again.
+TEST(Snapshot, ATableFromTheBackupIsCreditedFromItsOwnMomentOnce) {
+    test::TempDir dir;
+    {
+        PersistTable a(dir.path(), "2026-12-23T10:00:00");
+        SetLabels(a, "5", "10", "60/500");
+    }
+    test::WriteFile(dir / "PlayerData.txt", test::ReadFile(dir / "PlayerData.txt").substr(0, 100));
+    PersistTable b(dir.path(), "2026-12-23T10:16:40");
+    EXPECT_EQ(b.score().CoinsCount->text, "13") << "1000 s since the backup's save";
+    EXPECT_EQ(b.score().Level->text, "5");
+    EXPECT_TRUE(b.LoggedLevel(LogLevel::Warning, "The table came from the previous save"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "PlayerData.txt.bad"));
+    b.Frame();
+    Log log;
+    Clock clock;
+    auto file = SaveManager(dir.path(), log, clock).LoadData();
+    ASSERT_TRUE(file) << "written at the first frame";
+    EXPECT_EQ(file->CoinsCount, "13");
+    EXPECT_GE(file->LastExitTime.value_or(""), "2026-12-23T10:16:40") << "saved at this start, not before";
+    EXPECT_EQ(test::ReadFile(dir / "PlayerData.txt.prev"), test::ReadFile(dir / "PlayerData.txt"));
+}
+
+// Autosaves write the file alone within a minute of the backup's refresh; a grant from outside the
+// table (SaveTableNow) takes the backup with it at once.
+TEST(Snapshot, TheBackupFollowsTheAutosavesOnceAMinuteAndAGrantAtOnce) {
+    constexpr double kWait = ReadWriteDataManager::kAutosaveSeconds + 0.1;
+    test::TempDir dir;
+    PersistTable t(dir.path());
+    Log log;
+    Clock clock;
+    auto purseIn = [&](const char* name) {
+        auto d = ParseUserDataText(test::ReadFile(dir / name), log, nullptr);
+        return d ? d->CoinsCount.value_or("none") : "unreadable";
+    };
+    auto read = [&](const char* name) { return test::ReadFile(dir / name); };
+    // Coins won meanwhile add to the purse: what is compared is each file's own text.
+    t.Frame();
+    t.score().CoinsCount->text = "57";
+    Play(t, kWait);
+    EXPECT_GE(std::stoi(purseIn("PlayerData.txt")), 57);
+    EXPECT_EQ(read("PlayerData.txt.prev"), read("PlayerData.txt")) << "the run's first save";
+    const std::string first = read("PlayerData.txt.prev");
+    t.score().CoinsCount->text = "500";
+    Play(t, kWait);
+    EXPECT_GE(std::stoi(purseIn("PlayerData.txt")), 500);
+    EXPECT_EQ(read("PlayerData.txt.prev"), first) << "an autosave within the minute writes the file alone";
+    t.score().CoinsCount->text = "1000";
+    ASSERT_TRUE(SaveTableNow(t.app().scene()));
+    EXPECT_EQ(purseIn("PlayerData.txt.prev"), "1000");
+    for (int second = 0; second < 62; ++second) {
+        t.score().CoinsCount->text = std::to_string(2000 + second);
+        Play(t, 1.0);
+    }
+    EXPECT_GE(std::stoi(purseIn("PlayerData.txt.prev")), 2000) << "refreshed within the minute after";
+}
+
+// The game's marks reach the settings' backup with the frame's write, not a minute later.
+TEST(Snapshot, AMarkInTheStoredSettingsReachesTheirBackupAtOnce) {
+    test::TempDir dir;
+    PersistTable t(dir.path());
+    Play(t, 5.0);
+    auto backupHolds = [&](const char* key) {
+        t.app().settings().Flush();  // waits for the frame's write
+        return nlohmann::json::parse(test::ReadFile(dir / "settings.json.prev")).value(key, nlohmann::json());
+    };
+    t.app().settings().SetInt("CoinsDown", 77);
+    t.Frame();
+    EXPECT_NE(backupHolds("CoinsDown"), 77) << "a counter waits for the backup's minute";
+    t.app().settings().SetInt(std::string(SharedPreferences::allowedSpins), 6);
+    t.Frame();
+    EXPECT_EQ(backupHolds("allowedSpins"), 6);
+    EXPECT_EQ(backupHolds("CoinsDown"), 77) << "the whole store goes with it";
 }
 
 TEST(Snapshot, TheNotificationSwitchIsKeptInTheStoredSettings) {

@@ -1,9 +1,11 @@
 // The user-data file: its exact layout, files written by hand or by another writer, round trips,
-// and records with holes or damage.
+// records with holes or damage, and the backup beside it: read when the file is missing or
+// damaged, refreshed with a save's own text once a minute at most or when a save asks.
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -485,6 +487,114 @@ TEST_F(UserDataFile, DeleteDataWithoutAFileDoesNothing) {
     EXPECT_TRUE(saves.DeleteData());
     EXPECT_FALSE(saves.Convert());
     EXPECT_TRUE(log.Entries().empty());
+}
+
+// ---- The backup -----------------------------------------------------------------------------
+
+// A table whose purse tells which copy it came from, saved at `when`.
+std::string TableText(const char* purse, const char* when = "2026-12-24T09:55:00") {
+    UserData d;
+    d.Level = "6";
+    d.CoinsCount = purse;
+    d.Score = "50/600";
+    d.LastExitTime = when;
+    return WriteUserDataText(d);
+}
+
+struct TableBackupCase {
+    const char* name;
+    std::optional<std::string> file, backup;  // none: no such file
+    const char* purse;                        // of the record read; null: none
+    bool fileAside, backupAside;
+    const char* restoredLine;  // the warning saying the backup was read, when it was
+};
+void PrintTo(const TableBackupCase& c, std::ostream* os) { *os << c.name; }
+
+class TableBackupAtStart : public UserDataFile, public ::testing::WithParamInterface<TableBackupCase> {};
+
+TEST_P(TableBackupAtStart, TakesTheFirstCopyThatReads) {
+    const TableBackupCase& c = GetParam();
+    clock.SetDevice(*LocalDateTime::ParseIso("2026-12-24T10:00:00"));
+    const auto backup = dir / "PlayerData.txt.prev";
+    if (c.file) test::WriteFile(File(), *c.file);
+    if (c.backup) test::WriteFile(backup, *c.backup);
+    std::optional<UserData> d = saves.LoadData();
+    ASSERT_EQ(d.has_value(), c.purse != nullptr);
+    if (c.purse) {
+        EXPECT_EQ(d->CoinsCount, c.purse);
+    }
+    EXPECT_EQ(saves.LoadedFromBackup(), c.restoredLine != nullptr);
+    EXPECT_EQ(std::filesystem::exists(dir / "PlayerData.txt.bad"), c.fileAside);
+    EXPECT_EQ(std::filesystem::exists(dir / "PlayerData.txt.prev.bad"), c.backupAside);
+    if (c.fileAside) {
+        EXPECT_EQ(test::ReadFile(dir / "PlayerData.txt.bad"), *c.file) << "kept aside as it was";
+    }
+    if (c.backupAside) {
+        EXPECT_EQ(test::ReadFile(dir / "PlayerData.txt.prev.bad"), *c.backup);
+    }
+    int errors = 0;
+    for (const auto& e : log.Entries()) errors += e.level == LogLevel::Error;
+    EXPECT_EQ(errors, 2 * (c.fileAside + c.backupAside)) << "the damage and where it went, for each";
+    if (c.restoredLine) {
+        EXPECT_TRUE(log.Contains("The table came from the previous save \"" + backup.string() + "\" " + c.restoredLine +
+                                 ": \"" + File().string() + "\" was missing or damaged"))
+            << log.Entries().back().text;
+    }
+    if (!c.file && !c.backup) {
+        EXPECT_TRUE(log.Entries().empty()) << "a first start says nothing";
+    }
+}
+
+const std::string kTruncated = TableText("90").substr(0, 40);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableBackupAtStart,
+    ::testing::Values(
+        TableBackupCase{"DamagedFileGoodBackup", kTruncated, TableText("80"), "80", true, false,
+                        "of 2026-12-24T09:55:00, 5 min 0 s ago"},
+        TableBackupCase{"GarbageFileGoodBackup", "\x01\x02 not a table", TableText("80", "2026-12-22T07:30:05"), "80",
+                        true, false, "of 2026-12-22T07:30:05, 2 d 2 h ago"},
+        TableBackupCase{"BothDamaged", kTruncated, "[80]", nullptr, true, true, nullptr},
+        TableBackupCase{"MissingFileGoodBackup", std::nullopt, TableText("80", "2026-12-24T09:59:30"), "80", false,
+                        false, "of 2026-12-24T09:59:30, 30 s ago"},
+        TableBackupCase{"BackupSavedLaterThanNow", std::nullopt, TableText("80", "2026-12-24T11:00:00"), "80", false,
+                        false, "of 2026-12-24T11:00:00 (later than now)"},
+        TableBackupCase{"BackupWithAnUnreadableMoment", std::nullopt, TableText("80", "yesterday"), "80", false, false,
+                        "(its moment of saving cannot be read)"},
+        TableBackupCase{"GoodFileIsTakenOverItsBackup", TableText("90"), TableText("80"), "90", false, false, nullptr},
+        TableBackupCase{"NeitherFile", std::nullopt, std::nullopt, nullptr, false, false, nullptr}),
+    [](const ::testing::TestParamInfo<TableBackupCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UserDataFile, TheBackupTakesASavesTextOnceAMinuteAtMostOrWhenAsked) {
+    const auto backup = dir / "PlayerData.txt.prev";
+    auto save = [&](double t, const char* purse, SaveManager::Backup when = SaveManager::Backup::WhenDue) {
+        clock.BeginFrame(t - clock.Time());
+        UserData d;
+        d.CoinsCount = purse;
+        ASSERT_TRUE(saves.Write(d, when));
+        EXPECT_EQ(ParseUserDataText(test::ReadFile(File()), log, nullptr)->CoinsCount, purse);
+    };
+    auto backupPurse = [&] { return ParseUserDataText(test::ReadFile(backup), log, nullptr)->CoinsCount; };
+    save(0, "10");
+    EXPECT_EQ(test::ReadFile(backup), test::ReadFile(File())) << "the first save of a run refreshes it";
+    save(2, "11");
+    save(59, "12");
+    EXPECT_EQ(backupPurse(), "10") << "autosaves within the minute write the file alone";
+    save(60, "13");
+    EXPECT_EQ(backupPurse(), "13");
+    save(62, "14", SaveManager::Backup::Now);
+    EXPECT_EQ(test::ReadFile(backup), test::ReadFile(File())) << "a save that asks refreshes it at once";
+    save(100, "15");
+    EXPECT_EQ(backupPurse(), "14");
+    EXPECT_TRUE(log.Entries().empty());
+
+    // A save that fails leaves both as they were.
+    std::filesystem::remove(File());
+    std::filesystem::create_directories(File() / "in the way");
+    clock.BeginFrame(100);
+    UserData d;
+    d.CoinsCount = "16";
+    EXPECT_FALSE(saves.Write(d, SaveManager::Backup::Now));
+    EXPECT_EQ(backupPurse(), "14");
 }
 
 }  // namespace
