@@ -18,7 +18,9 @@ struct DataFile {
 
 // Whether a file directly in the data folder is part of what the game starts from: not the log
 // ("brasstide.log" and its older "brasstide.N.log"), not the running game's lock
-// ("brasstide.lock"), not an atomic write under way, not a name with control characters.
+// ("brasstide.lock"), not an atomic write under way, not a name with control characters. The
+// backups beside the saved files are (a start reads one when its file is damaged), and so are
+// the files kept aside (their names decide where the next one goes).
 bool IsStartingDataFile(const std::string& name);
 
 // The starting files directly in `folder` (not its subfolders), sorted by name, less the names

@@ -17,16 +17,19 @@ std::vector<std::string> Names(const std::vector<DataFile>& files) {
 TEST(DataFiles, TheLogTheLockAtomicWritesAndSubfoldersAreNoPartOfTheStart) {
     test::TempDir dir;
     for (const char* name : {"settings.json", "PlayerData.txt", "brasstide.log", "brasstide.2.log", "brasstide.lock",
-                             ".settings.json.tmp-12-3", "notes brasstide.log.txt"})
+                             ".settings.json.tmp-12-3", "notes brasstide.log.txt", "PlayerData.txt.prev",
+                             ".PlayerData.txt.prev.tmp-12-4", "settings.json.prev", "settings.json.bad"})
         test::WriteFile(dir / name, std::string("x") + name);
     std::filesystem::create_directories(dir / "replays");
     test::WriteFile(dir / "replays" / "session.rec", "kept apart");
     std::string error;
     auto files = ReadDataFiles(dir.path(), {"PlayerData.txt"}, &error);
     ASSERT_TRUE(files) << error;
-    EXPECT_EQ(Names(*files), (std::vector<std::string>{"notes brasstide.log.txt", "settings.json"}));
-    EXPECT_EQ((*files)[1].digest.size, 14u);
-    EXPECT_EQ((*files)[1].content, "xsettings.json");
+    // The backups are what a start reads when a file is damaged: a replay must find them too.
+    EXPECT_EQ(Names(*files), (std::vector<std::string>{"PlayerData.txt.prev", "notes brasstide.log.txt",
+                                                       "settings.json", "settings.json.bad", "settings.json.prev"}));
+    EXPECT_EQ((*files)[2].digest.size, 14u);
+    EXPECT_EQ((*files)[2].content, "xsettings.json");
     auto none = ReadDataFiles(dir / "never made", {}, &error);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());

@@ -187,20 +187,24 @@ TEST(AtomicFile, TemporariesOfEndedWritersGoAndEverythingElseStays) {
     const std::string ended = std::to_string(test::EndedProcessId());
     const std::string running = std::to_string(::getppid());
     const std::string stale[] = {"." + std::string("PlayerData.txt.tmp-") + ended + "-0",
-                                 ".settings.json.tmp-" + ended + "-17"};
+                                 ".settings.json.tmp-" + ended + "-17", ".PlayerData.txt.prev.tmp-" + ended + "-2",
+                                 ".settings.json.prev.tmp-" + ended + "-18"};
     const std::string kept[] = {".settings.json.tmp-" + running + "-3",  // a writer still at work
                                 "PlayerData.txt.tmp-" + ended + "-1",    // not a name of ours
                                 ".x.tmp-" + ended,
                                 ".x.tmp-" + ended + "-",
                                 ".x.tmp-1a-2",
                                 ".tmp-" + ended + "-1",
-                                "PlayerData.txt"};
+                                "PlayerData.txt",
+                                "PlayerData.txt.prev",  // the backups and what was kept aside stay
+                                "settings.json.prev",
+                                "PlayerData.txt.prev.bad"};
     for (const auto& name : stale) test::WriteFile(dir / name, "half");
     for (const auto& name : kept) test::WriteFile(dir / name, "keep");
     std::filesystem::create_directories(dir / ("cache/.entry.tmp-" + ended + "-2"));
     test::WriteFile(dir / "cache" / (".entry.tmp-" + ended + "-5"), "only the folder itself is cleaned");
 
-    EXPECT_EQ(RemoveStaleTemporaries(dir.path()), 2);
+    EXPECT_EQ(RemoveStaleTemporaries(dir.path()), 4);
     for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
     EXPECT_TRUE(std::filesystem::exists(dir / "cache" / (".entry.tmp-" + ended + "-5")));
