@@ -105,9 +105,7 @@ private:
     void Settle();                                         // waits for the worker's write, if any
     bool BackupDue() const;
 
-    struct Writer;
-    std::unique_ptr<Writer> writer_;  // started by the first FlushInBackground
-    Job lastJob_;                     // what the worker was handed last (its text not kept)
+    Job lastJob_;  // what the worker was handed last (its text not kept)
 
     std::filesystem::path file_;
     Log* log_;
@@ -123,6 +121,10 @@ private:
     double backedUpAt_ = 0;      // game time of that
     bool backupBehind_ = false;  // a write since then left the backup older than the file
     bool markChanged_ = false;   // one of backupKeys_ changed since the last write
+
+    // Last, so it goes first: its thread writes through this store's members.
+    struct Writer;
+    std::unique_ptr<Writer> writer_;  // started by the first FlushInBackground
 };
 
 }  // namespace bt
