@@ -204,6 +204,19 @@ void SpinWeelManager::DrawTexture(const GuiTexture& texture, const GuiRect& rect
 // ---- The GUI pass -------------------------------------------------------------------------
 
 void SpinWeelManager::OnGUI() {
+    if (layerTurned_) {
+        layerTurned_ = false;
+        return;
+    }
+    GuiStep();
+}
+
+void SpinWeelManager::LayerTurn() {
+    GuiStep();
+    layerTurned_ = true;
+}
+
+void SpinWeelManager::GuiStep() {
     switch (actionState) {
         case ActionState::Start:
             return;

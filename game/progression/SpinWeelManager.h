@@ -1,7 +1,8 @@
 // The spin wheel: 20 segments that speed up, brake in stages, snap to a segment and pay it into
 // the purse. The manager integrates the motion exactly between GUI passes (the stages change at
 // fixed speeds, so the stop does not depend on the frame rate) and draws the turning wheel
-// through the GUI transform about the face's centre, over the wheel screen's elements.
+// through the GUI transform about the face's centre, over the wheel screen's elements and under
+// whatever opens over that screen (SpinWeelLayer gives it its turn there).
 #pragma once
 
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/gui/ImmediateGui.h"
 #include "game/progression/WeelButton.h"
+#include "game/screen/UIBase.h"
 
 namespace bt::game {
 
@@ -69,6 +71,9 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnGUI() override;
+    // The pass's step taken in the element walk, at the wheel screen's depth, so that an ad or a
+    // pop-up opened over the wheel is drawn over it; OnGUI then leaves that pass alone.
+    void LayerTurn();
     bool OnMessage(std::string_view name) override;
     bool OnUiEvent(std::string_view handler, GameObject& sender) override;
 
@@ -85,6 +90,7 @@ public:
     int Payout(int index) const;
 
 private:
+    void GuiStep();  // the pass's work, by state
     // Moves the wheel to game time `now` with the motion rules of its state.
     void Advance(double now);
     void Integrate(double seconds);
@@ -93,7 +99,17 @@ private:
     void PlayCue(std::string_view cue) const;
 
     Ref<GameManager> gameManager;
-    int lastSegment_ = 0;  // the segment under the pin at the last tick check
+    int lastSegment_ = 0;       // the segment under the pin at the last tick check
+    bool layerTurned_ = false;  // this pass's step was taken by the layer
+};
+
+// An element of the wheel's screen, in front of its other elements: its turn in the walk is the
+// wheel manager's step. Shown and hidden with the screen.
+class SpinWeelLayer : public Cloneable<SpinWeelLayer, UIBase> {
+public:
+    void CheckElement() override {
+        if (SpinWeelManager* wheel = SpinWeelManager::instance) wheel->LayerTurn();
+    }
 };
 
 }  // namespace bt::game

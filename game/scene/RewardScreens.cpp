@@ -283,6 +283,9 @@ void BuildWheel(ScreenBuilder& b, GameObject& managers, const RewardScreensOptio
     wheel.ClosePanel = options.closePanel;
     out.wheel = Ref<SpinWeelManager>(&wheel);
 
+    // The turning wheel is drawn in front of the screen's elements, behind anything over the screen.
+    b.Element<SpinWeelLayer>("WheelLayer", panel, a, {0, 0}, kWheelZ + 0.05f, [](SpinWeelLayer&) {});
+
     // Before a spin the screen may be left again: the close button rides on the start button,
     // which spinning hides.
     UIButton& close =

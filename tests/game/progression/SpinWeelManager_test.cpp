@@ -1,6 +1,6 @@
 // The spin wheel: where a stopping angle snaps and which segment pays, the motion against frame
 // rates and long frames (the stop is the closed form of the rules whatever the frames), and on the
-// real table the payout, the result text, the spin used up and the close.
+// real table the payout, the result text, the spin used up, the close and what is drawn over it.
 #include "game/progression/SpinWeelManager.h"
 
 #include <cmath>
@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/AdClient.h"
 #include "engine/platform/App.h"
 #include "game/persistence/SharedPreferences.h"
 #include "game/screen/UIButton.h"
 #include "game/screen/UILabel.h"
 #include "game/screen/UIPanel.h"
+#include "game/services/AdPlaceholderView.h"
 #include "game/table/GameManager.h"
 #include "support/TestSupport.h"
 #include "tests/game/support/TableFixture.h"
@@ -289,6 +291,37 @@ TEST_F(WheelSpinOnTheTable, ClosesThreeSecondsAfterTheResult) {
     EXPECT_FALSE(wheel->StopButton->gameObject().ActiveSelf());
     EXPECT_FALSE(wheel->ViewerText->gameObject().ActiveSelf());
     EXPECT_EQ(t.Logged("-> Calling Ads Spin Ends<-"), 1);
+}
+
+// An ad that opens while the wheel turns (an interstitial asked for earlier that loads late) lies
+// over the whole wheel screen: the turning face, the rim, the pin and the button are under it.
+TEST_F(WheelSpinOnTheTable, AnAdOpenedOverTheTurningWheelCoversIt) {
+    t.app().gui().KeepDrawList(true);
+    wheel->InitWeelMode();
+    wheel->SpeenWeel->gameObject().SetActive(true);
+    t.Frame();
+    wheel->StartWeel();
+    t.RunFor(0.5);
+    auto* card = t.app().scene().FindObjectOfType<game::AdPlaceholderView>(true);
+    ASSERT_NE(card, nullptr);
+    card->OnAdEvent(AdFormat::Interstitial, AdEvents::Opened);
+    t.Frames(2);
+    ASSERT_EQ(wheel->actionState, ActionState::Spinning);
+    const std::vector<UiDrawItem>& items = t.app().gui().DrawList();
+    auto firstOf = [&](const std::string& picture) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].picture == picture) return static_cast<int>(i);
+        return -1;
+    };
+    const int ad = firstOf("ad_card");
+    ASSERT_GE(ad, 0) << "the ad card is not drawn";
+    for (const char* picture : {"wheel_face", "wheel_rim", "wheel_pin", "wheel_btn_stop"}) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].picture == picture) {
+                EXPECT_LT(static_cast<int>(i), ad) << picture << " is drawn over the ad";
+            }
+        }
+    }
 }
 
 }  // namespace
