@@ -54,7 +54,10 @@ WheelStop SnapWheel(float angle) {
 
 void SpinWeelManager::Awake() { instance = this; }
 
-void SpinWeelManager::Start() { gameManager = scene().FindObjectOfType<GameManager>(); }
+void SpinWeelManager::Start() {
+    gameManager = scene().FindObjectOfType<GameManager>();
+    if (UIButton* b = StopButton.Get(); b && b->UI_Data) stopReady_ = b->UI_Data->Style.normal.background;
+}
 
 void SpinWeelManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -98,7 +101,11 @@ void SpinWeelManager::SetState(WeelButton::Init init) {
 
 void SpinWeelManager::StartWeel() {
     if (UIButton* b = StartButton.Get()) b->gameObject().SetActive(false);
-    if (UIButton* b = StopButton.Get()) b->gameObject().SetActive(true);
+    if (UIButton* b = StopButton.Get()) {
+        // Braking left it in its pressed look; a new spin shows it ready to press.
+        if (b->UI_Data && stopReady_) b->UI_Data->Style.normal.background = stopReady_;
+        b->gameObject().SetActive(true);
+    }
     actionState = ActionState::Spinning;
     angleVelocity = 0;
     angleAcceleration = kStartAcceleration;

@@ -99,6 +99,7 @@ private:
     void PlayCue(std::string_view cue) const;
 
     Ref<GameManager> gameManager;
+    GuiTexture stopReady_;      // the stop button's own look, given back at each start
     int lastSegment_ = 0;       // the segment under the pin at the last tick check
     bool layerTurned_ = false;  // this pass's step was taken by the layer
 };

@@ -293,6 +293,24 @@ TEST_F(WheelSpinOnTheTable, ClosesThreeSecondsAfterTheResult) {
     EXPECT_EQ(t.Logged("-> Calling Ads Spin Ends<-"), 1);
 }
 
+// The stop button turns to its pressed look when braking begins; the next spin shows it ready
+// to press again, not pressed already.
+TEST_F(WheelSpinOnTheTable, EachSpinShowsTheStopButtonReady) {
+    game::UIButton& stop = *wheel->StopButton.Get();
+    const std::string ready = stop.UI_Data->Style.normal.background.name;
+    ASSERT_FALSE(ready.empty());
+    ASSERT_NE(ready, wheel->StopPressed.name);
+    SpinAndPay(1.0);
+    EXPECT_EQ(stop.UI_Data->Style.normal.background.name, wheel->StopPressed.name);
+    t.RunFor(3.5);
+    wheel->InitWeelMode();
+    wheel->SpeenWeel->gameObject().SetActive(true);
+    t.Frame();
+    wheel->StartWeel();
+    t.Frame();
+    EXPECT_EQ(stop.UI_Data->Style.normal.background.name, ready);
+}
+
 // An ad that opens while the wheel turns (an interstitial asked for earlier that loads late) lies
 // over the whole wheel screen: the turning face, the rim, the pin and the button are under it.
 TEST_F(WheelSpinOnTheTable, AnAdOpenedOverTheTurningWheelCoversIt) {
