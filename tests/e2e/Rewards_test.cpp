@@ -1,5 +1,8 @@
 // The rewards through the real binary: a day change by the device clock grants a spin, the wheel's
-// buttons pressed by name pay the segment the rules give at any frame rate, and a spin is bought.
+// buttons pressed by name pay the segment the rules give at any frame rate, a spin cut short is
+// kept for the next start, and a spin is bought.
+#include <csignal>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -128,6 +131,48 @@ TEST(RewardsE2E, ASpinIsBoughtForTwentyCoins) {
     EXPECT_EQ(bought["settings"]["allowedSpins"], 1);
     EXPECT_FALSE(Shown(bought, "GetASpinPanel"));
 }
+
+struct CutCase {
+    const char* name;
+    const char* command;  // what ends the run while the wheel brakes
+    int exitCode;
+};
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class SpinCutShort : public ::testing::TestWithParam<CutCase> {};
+
+// The game ended while the wheel brakes, before it pays, costs the player nothing: the next start
+// (the same day, so no new daily spin) holds the spin again, and playing it pays once and uses it.
+TEST_P(SpinCutShort, KeepsTheSpinForTheNextStart) {
+    TempDir dir;
+    const std::string spin =
+        "at 1.5 press PlayButton\n"
+        "at 2 press WheelEntryButton\n"
+        "at 3 press WheelStartButton\n"
+        "at 5.4 press WheelStopButton\n";
+    auto cut = RunHeadless(
+        dir.path(), spin + "at 8 dump " + (dir / "braking.json").string() + "\nat 8.02 " + GetParam().command + "\n",
+        {"--seconds", "20", "--clock", "2026-12-24T10:00:00"});
+    ASSERT_EQ(cut.result.exitCode, GetParam().exitCode) << cut.result.err;
+    const auto braking = Dump(dir, "braking.json");
+    ASSERT_EQ(braking["settings"]["SpinFromButton"], "true") << "the wheel was not braking";
+    EXPECT_EQ(braking["settings"]["allowedSpins"], 1);
+    EXPECT_EQ(LogCount(braking, "Spin Reward"), 0);
+
+    auto next = RunHeadless(dir.path(), "at 1 dump " + (dir / "start.json").string() + "\n" + spin,
+                            {"--seconds", "16", "--clock", "2026-12-24T10:05:00"});
+    ASSERT_EQ(next.result.exitCode, 0) << next.result.err;
+    EXPECT_EQ(Dump(dir, "start.json")["settings"]["allowedSpins"], 1) << "the spin cut short is lost";
+    EXPECT_EQ(LogCount(next.dump, "-> INDEX:\t8"), 1);
+    EXPECT_EQ(LogCount(next.dump, "Spin Reward"), 1);
+    EXPECT_EQ(next.dump["settings"]["allowedSpins"], 0);
+    EXPECT_EQ(next.dump["settings"]["SpinFromButton"], "false");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SpinCutShort,
+                         ::testing::Values(CutCase{"Killed", "kill", 128 + SIGKILL}, CutCase{"Quit", "quit", 0},
+                                           CutCase{"EscapeKey", "key escape", 0}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bt::test
