@@ -8,7 +8,8 @@
 //   "InfoViewPanel"     play panel holding the eight rising announcements, each on its own lane
 //   "LevelUpViewPanel"  the level-up banner over its growing glow (hidden)
 //   "SpinWheelPanel"    the wheel's screen (hidden): "WheelStartButton", "WheelStopButton" (one
-//                       place, one shown at a time), "WheelCloseButton" (only before a spin)
+//                       place, one shown at a time), "WheelCloseButton" (only before a spin),
+//                       "WheelLayer" (the turning wheel's place among the screen's elements)
 //   "GetASpinPanel"     the offer (hidden): "GetASpinBuyButton", "GetASpinCloseButton"
 //   "WheelEntryButton"  on the left panel, shown while spins are held, with "SpinBadge" (its
 //                       count on "SpinBadgeCount"); "GetSpinButton" takes its place with none
