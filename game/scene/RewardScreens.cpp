@@ -267,8 +267,9 @@ void BuildWheel(ScreenBuilder& b, GameObject& managers, const RewardScreensOptio
     stop.gameObject().AddComponentWith<WeelButton>([](WeelButton& w) { w.init = WeelButton::Init::Stop; });
     stop.gameObject().SetActive(false);
 
-    // The manager draws after the screen elements of each pass: its object is made after the UI
-    // camera's, and it stays shown while the wheel's screen comes and goes.
+    // The manager's own GUI turn comes after the screen elements' walk, where its layer may have
+    // taken the pass's step already: its object is made after the UI camera's, and it stays shown
+    // while the wheel's screen comes and goes (a hidden screen's wheel still turns).
     GameObject& managerObject = b.scene.CreateObject("SpinWeelManager", &managers);
     SpinWeelManager& wheel = managerObject.AddComponent<SpinWeelManager>();
     wheel.StartButton = Ref<UIButton>(&start);

@@ -53,8 +53,8 @@ struct RewardScreens {
     Ref<CoinMachineAnimScript> machineIntro;
 };
 
-// Call while the scene is being built, after the table's screens (the wheel draws after the
-// screen elements of each pass, so its manager must come later than theirs) and after the table
+// Call while the scene is being built, after the table's screens (the wheel's manager takes its
+// GUI turn after the screen elements' walk, so it must come later than theirs) and after the table
 // controller (whose plate, table body and camera the intro and the lights use).
 RewardScreens BuildRewardScreens(Scene& scene, const RewardScreensOptions& options);
 
