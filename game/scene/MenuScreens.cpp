@@ -316,7 +316,7 @@ std::string PiecePicture(int set, int piece) { return "prize_" + std::to_string(
 ItemPanel BuildPrizeRow(ScreenBuilder& b, GameObject& board, int set, float y, ItemPrize& taps) {
     ItemPanel row;
     for (int piece = 1; piece <= 4; ++piece) {
-        const float x = 50.0f + 110.0f * static_cast<float>(piece - 1);  // the highlight clears the frame
+        const float x = 66.0f + 102.0f * static_cast<float>(piece - 1);
         const std::string id = std::to_string(set) + "_" + std::to_string(piece);
         GameObject& highlight =
             b.Plate("Highlight" + id, board, kAnchorTop, {x - 7, y - 7}, kPrizeZ + 0.8f, "prize_select", 0.6f)
@@ -335,12 +335,12 @@ ItemPanel BuildPrizeRow(ScreenBuilder& b, GameObject& board, int set, float y, I
             p.prizeSubType = piece - 1;
         });
         taps.data.emplace_back(&ident);
-        Text& count = b.Label("Count" + id, board, kAnchorTop, {x + 60, y + 10}, {46, 40}, "x0", 22,
+        Text& count = b.Label("Count" + id, board, kAnchorTop, {x + 60, y + 10}, {40, 40}, "x0", 22,
                               TextAnchor::MiddleLeft, kPrizeZ + 0.4f);
         row.Subtype[static_cast<size_t>(piece - 1)] = count.gameObject().Ref();
     }
     for (int m = 0; m < 6; ++m) {
-        const glm::vec2 at{500.0f + 32.0f * static_cast<float>(m % 3), y + 2.0f + 30.0f * static_cast<float>(m / 3)};
+        const glm::vec2 at{480.0f + 30.0f * static_cast<float>(m % 3), y + 2.0f + 30.0f * static_cast<float>(m / 3)};
         GameObject& marker = b.Plate("Marker" + std::to_string(set) + "_" + std::to_string(m + 1), board, kAnchorTop,
                                      at, kPrizeZ + 0.2f, "mark_complete", 0.65f)
                                  .gameObject();
@@ -386,8 +386,10 @@ PrizeHandles BuildPrizePanel(ScreenBuilder& b, ObjectRef switcher) {
     b.TitleRibbon("Prize", panel, kAnchorTop, {100, 4}, kPrizeZ + kArtZ, kPrizeZ + kTextZ, b.Tr("Prize.Title"));
     b.Stretched("PrizeBoard", panel, kAnchorTop, {20, 300}, {600, 730}, kPrizeZ + kFrameZ + 0.2f, "panel_wood");
     ItemPrize taps;
+    // The rows, and the selected piece's highlight with them, keep to the board's wood (x 60-580,
+    // y 335-991 here), clear of its brass frame.
     for (int set = 1; set <= 10; ++set) {
-        const float y = 318.0f + 70.0f * static_cast<float>(set - 1);
+        const float y = 343.0f + 64.0f * static_cast<float>(set - 1);
         data.itemPanelCollection.itemPanel[static_cast<size_t>(set - 1)] = BuildPrizeRow(b, panel, set, y, taps);
     }
     data.itemPrizes.push_back(std::move(taps));

@@ -1,8 +1,11 @@
 // The prize panel on the real table: counts and complete-set markers from the collection, a
 // tapped piece with its picture, its set's text and the sell button, and selling it.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/gui/Image.h"
+#include "engine/gui/ImmediateGui.h"
 #include "engine/gui/Text.h"
 #include "game/menus/ButtonActionsScript.h"
 #include "game/menus/InitPrizePanelData.h"
@@ -109,6 +112,53 @@ TEST_F(PrizePanel, AnOutOfRangeSelectionKeepsThePanelWhole) {
     EXPECT_EQ(game::InitPrizePanelData::PictureIndexForName("10G4"), 39);
     EXPECT_EQ(game::InitPrizePanelData::PictureIndexForName("1G1"), 0);
     EXPECT_EQ(game::InitPrizePanelData::PictureIndexForName("11G4"), -1) << "a name starting 11 names no piece";
+}
+
+// Where the board's wood lies in its picture (600 x 800): the brass frame rims the rest.
+constexpr float kWoodLeft = 40.0f / 600.0f, kWoodRight = 560.0f / 600.0f;
+constexpr float kWoodTop = 38.0f / 800.0f, kWoodBottom = 758.0f / 800.0f;
+
+TEST_F(PrizePanel, PiecesCountsHighlightsAndMarkersLieOnTheBoardsWood) {
+    // Complete sets in the first and the last row, so both rows show markers in two lines.
+    auto& list = game::PrizeManager::GetPrizeCollection();
+    list.SubTypeList[0] = {4, 4, 4, 4};
+    list.SubTypeList[9] = {4, 4, 4, 4};
+    Panel().Init();
+    t.Frames(1);
+    auto check = [&](const char* when) {
+        const auto& items = t.app().gui().DrawList();
+        auto board =
+            std::find_if(items.begin(), items.end(), [](const UiDrawItem& i) { return i.picture == "panel_wood"; });
+        ASSERT_NE(board, items.end());
+        const UiRect b = board->rect;  // origin bottom left
+        const float left = b.min.x + b.Width() * kWoodLeft, right = b.min.x + b.Width() * kWoodRight;
+        const float top = b.max.y - b.Height() * kWoodTop, bottom = b.max.y - b.Height() * kWoodBottom;
+        int checked = 0;
+        for (const UiDrawItem& i : items) {
+            if (!b.Contains(i.rect.Center())) continue;
+            UiRect r = i.rect;
+            std::string what = i.picture;
+            if (i.kind == UiDrawKind::Text) {
+                if (i.text.rfind('x', 0) != 0) continue;
+                what = "count " + i.text;
+            } else if (i.picture == "prize_select") {
+                // The ring spans x 10-114 and y 2-122 of the 124-pixel picture.
+                const glm::vec2 s = r.Size() / 124.0f;
+                r = {{r.min.x + 10 * s.x, r.min.y + 2 * s.y}, {r.max.x - 10 * s.x, r.max.y - 2 * s.y}};
+            } else if (i.picture.rfind("prize_", 0) != 0 && i.picture != "mark_complete") {
+                continue;
+            }
+            ++checked;
+            EXPECT_GE(r.min.x, left) << what << " " << when;
+            EXPECT_LE(r.max.x, right) << what << " " << when;
+            EXPECT_LE(r.max.y, top) << what << " " << when;
+            EXPECT_GE(r.min.y, bottom) << what << " " << when;
+        }
+        EXPECT_GE(checked, 40 + 40 + 1 + 8) << "pieces, counts, the highlight and the markers of two sets";
+    };
+    check("with the first piece selected");
+    Press("10G4");
+    check("with the last piece selected");
 }
 
 // The one-time start purse, pressed on the start screen with different purses.
