@@ -7,10 +7,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
-#include "engine/gui/Button.h"
-#include "engine/gui/Canvas.h"
 #include "engine/gui/Image.h"
-#include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
@@ -26,7 +23,9 @@
 #include "game/scene/Scenes.h"
 #include "game/scene/ServiceScreens.h"
 #include "game/scene/TableLayout.h"
+#include "game/screen/ScreenBuilder.h"
 #include "game/screen/TableScreens.h"
+#include "game/screen/UIPanel.h"
 #include "game/table/Bell.h"
 #include "game/table/CoinBase.h"
 #include "game/table/CoinManager.h"
@@ -101,27 +100,6 @@ GameObject& CoinTemplate(Scene& scene, GameObject& templates, const std::string&
         });
     }
     return o;
-}
-
-GameObject& UiObject(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
-                     glm::vec2 size) {
-    GameObject& o = scene.CreateObject(name, parent);
-    o.AddComponentWith<RectTransform>([&](RectTransform& rt) {
-        rt.SetAnchors(anchor);
-        rt.anchoredPosition = position;
-        rt.sizeDelta = size;
-    });
-    return o;
-}
-
-Image& Picture(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
-               glm::vec2 size, const std::string& picture, bool raycast = false) {
-    GameObject& o = UiObject(scene, name, parent, anchor, position, size);
-    return o.AddComponentWith<Image>([&](Image& i) {
-        i.picture = picture;
-        i.raycastTarget = raycast;
-        i.preserveAspect = true;
-    });
 }
 
 // ---- Camera and light -------------------------------------------------------------------
@@ -382,16 +360,6 @@ TableManagers BuildTableManagers(Scene& scene, const TableBody& body, const Tabl
 
 // ---- Screen -------------------------------------------------------------------------------
 
-GameObject& BuildCanvas(Scene& scene) {
-    GameObject& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
-    canvas.AddComponentWith<RectTransform>([](RectTransform& rt) {
-        rt.SetAnchors({0, 0}, {1, 1});
-        rt.sizeDelta = {0, 0};
-    });
-    return canvas;
-}
-
 // The HUD, tap bar, bell and shop alert are screen elements; the table's behaviours write the
 // labels and pictures they hold.
 TableScreens BuildHud(Scene& scene, const TableManagers& m) {
@@ -403,10 +371,17 @@ TableScreens BuildHud(Scene& scene, const TableManagers& m) {
     return screens;
 }
 
-// The pop-up that shows a prize piece just won over the table.
-ObjectRef BuildPrizeCollect(Scene& scene, GameObject& canvas, PrizeManager& pm) {
-    GameObject& collect = UiObject(scene, "PrizeCollectPanel", &canvas, {0.5f, 0.5f}, {0, 200}, {360, 360});
-    Image& collectPicture = Picture(scene, "PrizeSetPicture", &collect, {0.5f, 0.5f}, {0, 0}, {300, 300}, "prize_1_1");
+// The pop-up that shows a prize piece just won over the table: in front of the rising banners,
+// which pass through its place as they rise, and behind the level-up panel.
+constexpr float kPrizeCollectZ = 26.2f;
+
+ObjectRef BuildPrizeCollect(Scene& scene, PrizeManager& pm) {
+    ScreenBuilder b(scene);
+    GameObject& collect = b.Group("PrizeCollectPanel", kAnchorMiddle);
+    collect.AddComponent<UIPanel>();
+    // The set's card (480 x 160) at 300 x 100, its middle 200 px above the screen's.
+    Image& collectPicture =
+        b.HeldPicture("PrizeSetPicture", collect, kAnchorMiddle, {170, 318}, kPrizeCollectZ, "prize_set_1", 0.625f);
     PrizeCollectView& collectView = collect.AddComponent<PrizeCollectView>();
     collectView.TargerTexture = Ref<Image>(&collectPicture);
     for (int set = 0; set < 10; ++set)
@@ -435,11 +410,10 @@ void BuildMainGameScene(App& app, Scene& scene) {
     const CoinTemplates templates = BuildCoinTemplates(scene);
     const TableManagers managers = BuildTableManagers(scene, body, anchors, templates);
 
-    GameObject& canvas = BuildCanvas(scene);
     const TableScreens screens = BuildHud(scene, managers);
     GameObject& managersRoot = *scene.Get(managers.root);
     const RewardScreens rewards = BuildRewardScreens(scene, {.managers = &managersRoot, .controls = screens.hud});
-    const ObjectRef prizeCollect = BuildPrizeCollect(scene, canvas, *managers.pm);
+    const ObjectRef prizeCollect = BuildPrizeCollect(scene, *managers.pm);
     BuildScoreManager(scene, managersRoot, screens);
 
     MenuScreensOptions menus;

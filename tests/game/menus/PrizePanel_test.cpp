@@ -7,6 +7,7 @@
 #include "engine/gui/Image.h"
 #include "engine/gui/ImmediateGui.h"
 #include "engine/gui/Text.h"
+#include "engine/gui/UiSystem.h"
 #include "game/menus/ButtonActionsScript.h"
 #include "game/menus/InitPrizePanelData.h"
 #include "game/menus/PrizeCollectView.h"
@@ -239,6 +240,37 @@ TEST(PrizeCollect, APrizeWonWhileACloseIsPendingReplacesTheOldCopy) {
     t.RunFor(0.6);
     EXPECT_FALSE(view->ActiveSelf());
     EXPECT_EQ(DisplayCopies(t), 0) << "no copy is ever left behind";
+}
+
+TEST(PrizeCollect, ThePopUpShowsOverTheRisingBanners) {
+    TableFixture t;
+    t.ClearTable();
+    auto& prizes = *game::PrizeManager::instance;
+    prizes.GenerateTypePrize(3, 3, {0, 20, 30}, glm::quat(1, 0, 0, 0));
+    game::CoinBase* coin = t.gm().Coins().back();
+    t.gm().RemoveCoin(coin);
+    prizes.AddPrizeToList(coin);
+    t.app().scene().Destroy(coin->gameObject());
+    for (auto kind :
+         {game::ViewText::Coin, game::ViewText::BonusCoin, game::ViewText::CoinsWall, game::ViewText::CoinsShower,
+          game::ViewText::GiantCoins, game::ViewText::Gift, game::ViewText::BonusXP})
+        t.gm().SetViewText(kind);
+    t.Frames(2);
+
+    // As the window draws them: the retained UI first, the screen elements over it.
+    std::vector<UiDrawItem> items = t.app().ui().CollectDrawList();
+    const auto& elements = t.app().gui().DrawList();
+    items.insert(items.end(), elements.begin(), elements.end());
+    auto popUp =
+        std::find_if(items.begin(), items.end(), [](const UiDrawItem& i) { return i.picture == "prize_set_3"; });
+    ASSERT_NE(popUp, items.end());
+    int drawn = 0;  // the seven kinds' banners ("banner_levelup" is the level-up panel's)
+    for (auto it = items.begin(); it != items.end(); ++it)
+        if (it->picture.rfind("banner_", 0) == 0 && it->picture != "banner_levelup") {
+            ++drawn;
+            EXPECT_LT(it - items.begin(), popUp - items.begin()) << it->picture << " is drawn over the piece just won";
+        }
+    EXPECT_EQ(drawn, 7);
 }
 
 }  // namespace
