@@ -335,8 +335,8 @@ ItemPanel BuildPrizeRow(ScreenBuilder& b, GameObject& board, int set, float y, I
             p.prizeSubType = piece - 1;
         });
         taps.data.emplace_back(&ident);
-        Text& count = b.Label("Count" + id, board, kAnchorTop, {x + 60, y + 10}, {40, 40}, "x0", 22,
-                              TextAnchor::MiddleLeft, kPrizeZ + 0.4f);
+        Text& count = ScreenBuilder::Shrinking(b.Label("Count" + id, board, kAnchorTop, {x + 60, y + 10}, {40, 40},
+                                                       "x0", 22, TextAnchor::MiddleLeft, kPrizeZ + 0.4f));
         row.Subtype[static_cast<size_t>(piece - 1)] = count.gameObject().Ref();
     }
     for (int m = 0; m < 6; ++m) {

@@ -75,6 +75,11 @@ Text& ScreenBuilder::Label(const std::string& name, GameObject& group, float anc
     });
 }
 
+Text& ScreenBuilder::Shrinking(Text& label) {
+    label.gameObject().GetComponent<UILabel>()->UI_Data->Style.bestFitScale = 0.5f;
+    return label;
+}
+
 Image& ScreenBuilder::HeldPicture(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, float z,
                                   const std::string& picture, float scale) {
     const GuiTexture texture = Picture(picture);

@@ -71,6 +71,9 @@ struct ScreenBuilder {
     // A label that draws the text the game code writes into its Text (counts, purse, results).
     Text& Label(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, glm::vec2 size,
                 const std::string& text, int fontSize, TextAnchor alignment, float z = 28.0f);
+    // Makes a Label's number shrink, down to half its size, rather than run out of its box when
+    // it grows far past a new player's (a ten-digit purse).
+    static Text& Shrinking(Text& label);
     // A picture the game code changes through an Image on the same object (name, fill).
     Image& HeldPicture(const std::string& name, GameObject& group, float anchorY, glm::vec2 at, float z,
                        const std::string& picture, float scale = 1.0f);

@@ -55,23 +55,20 @@ void BuildUiCamera(Scene& scene, TableScreens& out) { out.manager = &BuildUICame
 
 // ---- HUD: purse, level, score with the level bar, timer, tap bar ---------------------------
 
-// Numbers far past a new player's (a purse of ten digits) shrink to stay on their plates.
-Text& Shrinking(Text& label) {
-    label.gameObject().GetComponent<UILabel>()->UI_Data->Style.bestFitScale = 0.5f;
-    return label;
-}
-
 GameObject& BuildHudPanel(ScreenBuilder& b, TableScreens& out) {
     GameObject& hud = b.Group("CentralUIPanel", kTop);
     hud.AddComponent<UIPanel>();
     out.hud = hud.Ref();
     b.Plate("PursePlate", hud, kTop, {8, 10}, kPlateZ, "hud_purse");
-    out.purse = &Shrinking(b.Label("CoinsCount", hud, kTop, {76, 10}, {160, 72}, "30", 36, TextAnchor::MiddleLeft));
+    out.purse = &ScreenBuilder::Shrinking(
+        b.Label("CoinsCount", hud, kTop, {76, 10}, {160, 72}, "30", 36, TextAnchor::MiddleLeft));
     b.Plate("LevelBadge", hud, kTop, {264, 0}, kPlateZ, "hud_level_badge");
     // The level keeps inside the badge's disc (radius 35 about the picture's middle).
-    out.level = &Shrinking(b.Label("Level", hud, kTop, {285, 21}, {70, 70}, "1", 40, TextAnchor::MiddleCenter));
+    out.level =
+        &ScreenBuilder::Shrinking(b.Label("Level", hud, kTop, {285, 21}, {70, 70}, "1", 40, TextAnchor::MiddleCenter));
     b.Plate("ScorePlate", hud, kTop, {392, 10}, kPlateZ, "hud_score");
-    out.score = &Shrinking(b.Label("Score", hud, kTop, {458, 12}, {166, 40}, "0/100", 24, TextAnchor::MiddleCenter));
+    out.score = &ScreenBuilder::Shrinking(
+        b.Label("Score", hud, kTop, {458, 12}, {166, 40}, "0/100", 24, TextAnchor::MiddleCenter));
     // The bar's frame is drawn at 0.42; its fill goes at (10, 9) of the frame's own pixels.
     constexpr float kBarScale = 0.42f;
     b.Plate("LevelBarFrame", hud, kTop, {458, 50}, kBarZ, "levelbar_frame", kBarScale);
