@@ -1,5 +1,5 @@
 // The table snapshot: saved when the app pauses, the escape key is pressed or the table is
-// disabled, and between those whenever the purse, score, level or prizes changed (at most
+// disabled, and between those whenever the purse, score, level, prizes or bonus coins changed (at most
 // kAutosaveSeconds of play later, so a crash or a kill loses no more) and at least every
 // kRefreshSeconds; restored before the first frame (from the backup beside the file when the file
 // is missing or damaged, and then written again at once). An earlier scheme's "PlayerPrefs.txt" takes precedence once:
@@ -67,10 +67,12 @@ private:
     bool StoredNotification() const;
     void RetirePrefsFile();
 
-    // What a save keeps of the player's winnings: the purse, score and level texts and the prizes.
+    // What a save keeps of the player's winnings: the purse, score and level texts, the prizes, and
+    // the bonus and prize coins on the table (a random bonus turns up without touching the purse).
     struct Held {
         std::string level, purse, score;
         std::vector<int32_t> prizes;
+        std::vector<int32_t> bonusCoins;  // kind, set and piece of each coin but the plain ones
         bool operator==(const Held&) const = default;
     };
     Held HeldNow() const;

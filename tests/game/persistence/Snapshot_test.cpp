@@ -183,6 +183,36 @@ TEST(Snapshot, WhatThePlayerHoldsIsSavedWithinSecondsWithoutAPause) {
     EXPECT_GE(file->PrizeCollection->CountOf(6, 2), 2);
 }
 
+// A random bonus turns a plain coin into a bonus coin without touching the purse: on a quiet table
+// nothing else would have it saved, and a kill within the minute would take it away again.
+TEST(Snapshot, ABonusCoinThatTurnsUpOnAQuietTableIsSavedWithinSeconds) {
+    test::TempDir dir;
+    PersistTable t(dir.path());
+    t.Frame();
+    for (CoinBase* c : t.gm().Coins()) {
+        t.gm().RemoveCoin(c);
+        t.app().scene().Destroy(c->gameObject());
+    }
+    // Beyond the plate's reach and clear of the edges: nothing on the table moves any more.
+    CoinBase* plain = t.gm().Coinmaker()->CreateCoin(static_cast<int>(CoinType::Normal), 0, 0, {0.0f, 0.1f, -8.0f},
+                                                     glm::quat(-0.7f, 0.7f, 0.0f, 0.0f));
+    ASSERT_TRUE(plain);
+    t.gm().AddCon(plain);
+    Play(t, 1.0);
+    ASSERT_TRUE(t.rw().SaveToUserData());
+    const std::string purse = t.score().CoinsCount->text;
+
+    t.gm().ReplaceCoinWithBonus(plain, static_cast<int>(CoinType::CoinWall));
+    Play(t, ReadWriteDataManager::kAutosaveSeconds * 2 + 0.1);
+    ASSERT_EQ(t.score().CoinsCount->text, purse) << "the table stayed quiet";
+    Log log;
+    Clock clock;
+    auto file = SaveManager(dir.path(), log, clock).LoadData();
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->Coins.size(), 1u);
+    EXPECT_EQ(file->Coins[0].CoinType, static_cast<int>(CoinType::CoinWall));
+}
+
 TEST(Snapshot, AFolderThatCannotBeWrittenIsTriedAgainOnlyAfterAMinute) {
     test::TempDir dir;
     PersistTable t(dir.path());
