@@ -298,3 +298,51 @@ TEST(Announcements, BurstsOfWinsDrawRandomBonuses) {
 
 }  // namespace
 }  // namespace bt::test
+
+namespace bt::test {
+namespace {
+
+// Shakes started over a stretch of frames: each rise of the shake flag is one.
+int ShakesOver(TableFixture& t, double seconds) {
+    int shakes = 0;
+    bool was = t.gm().vibroIsEnable;
+    const double end = t.Time() + seconds;
+    while (t.Time() < end) {
+        t.Frame();
+        if (t.gm().vibroIsEnable && !was) ++shakes;
+        was = t.gm().vibroIsEnable;
+    }
+    return shakes;
+}
+
+// A won giant bonus drops a giant coin onto the plate's top; its first landing shakes the table,
+// its bounces and the coins that land on it afterwards do not. One that came back from a saved
+// table has landed already.
+TEST(GiantCoin, AWonGiantBonusBringsOneThatShakesTheTableOnceWhenItLands) {
+    TableFixture t;
+    CoinBase& bonus = MakeCoin(t, CoinType::BonusCoinGiant);
+    const size_t before = t.gm().Coins().size();
+    Collect(t, bonus);
+    CoinBase* giant = nullptr;
+    for (CoinBase* c : t.gm().Coins())
+        if (c->cointType == CoinType::GiantCoin) giant = c;
+    ASSERT_NE(giant, nullptr);
+    EXPECT_EQ(t.gm().Coins().size(), before);  // the bonus coin went, the giant came
+    EXPECT_EQ(giant->prizeType, game::PrizeType::Prize2);
+    EXPECT_EQ(giant->prizeSubType, game::PrizeSubType::PrizeSub_1);
+    EXPECT_EQ(ShakesOver(t, 3.0), 1);
+    EXPECT_TRUE(giant->collisionProcessed);
+    // Coins rained onto it touch it again: no further shake.
+    Collect(t, MakeCoin(t, CoinType::CoinShower));
+    EXPECT_EQ(ShakesOver(t, 3.0), 0);
+
+    CoinBase* restored = Coins(t).CreateCoin(static_cast<int>(CoinType::GiantCoin), 1, 0, {3, 6, 12},
+                                             glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+    ASSERT_NE(restored, nullptr);
+    restored->EnableGiantProcessed(true);
+    t.gm().AddCon(restored);
+    EXPECT_EQ(ShakesOver(t, 3.0), 0);
+}
+
+}  // namespace
+}  // namespace bt::test
