@@ -59,8 +59,13 @@ Task CoinMachineAnimScript::Run() {
         Pose(angle, fov);
         co_await WaitSeconds{0.08};
     }
-    if (GameObject* ui = UI.Get()) ui->SetActive(true);
+    if (GameObject* ui = UI.Get(); ui && ControlsWanted()) ui->SetActive(true);
     ShowPlate(true);
+}
+
+bool CoinMachineAnimScript::ControlsWanted() const {
+    const GameObject* peer = UIShownWith.Get();
+    return !peer || peer->ActiveInHierarchy();
 }
 
 void CoinMachineAnimScript::Pose(float angle, float fov) const {

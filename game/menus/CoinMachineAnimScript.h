@@ -27,6 +27,9 @@ public:
     Ref<Camera> myCam;              // the table camera
     ObjectRef UI;                   // holds the on-screen controls
     ObjectRef movingPlate;          // the pusher plate
+    // When set, the controls come back at the end only while this object shows: a screen opened
+    // during the intro that put the play panels away (the shop) keeps the controls away with them.
+    ObjectRef UIShownWith;
     // The camera's pose at rest, which the zoom starts from and returns to.
     float restPitch = 30.0f;  // degrees about x
     float restFov = 42.0f;    // degrees, vertical
@@ -43,6 +46,7 @@ private:
     // The plate's look goes and comes back; its body stays, or the coins on its shelf would fall
     // into it and be thrown out when it came back.
     void ShowPlate(bool shown) const;
+    bool ControlsWanted() const;
 
     std::string original;  // the first part's material, before the first frame
     bool withDelay = false;

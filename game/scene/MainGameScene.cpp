@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/App.h"
 #include "engine/render/Renderer.h"
+#include "game/menus/CoinMachineAnimScript.h"
 #include "game/menus/PrizeCollectView.h"
 #include "game/persistence/ReadWriteDataManager.h"
 #include "game/progression/PrizeManager.h"
@@ -425,6 +426,8 @@ void BuildMainGameScene(App& app, Scene& scene) {
     menus.shopAlertButtons = screens.shopAlertButtons;
     menus.intro = rewards.intro;
     const MenuScreens menuScreens = BuildMenuScreens(scene, menus);
+    // The play panels go and come together: the HUD follows the right-hand panel out of the intro.
+    if (CoinMachineAnimScript* intro = rewards.machineIntro.Get()) intro->UIShownWith = menuScreens.rightPanel;
     BuildWheelEntry(scene, rewards, menuScreens.leftPanel, menuScreens.coinsShop);
     BuildServices(app, scene, {.freeCoinAlert = menuScreens.coinAlert});
 }

@@ -90,6 +90,31 @@ TEST(Screens, ANewPlayerPressesThroughEveryScreenAndBack) {
     EXPECT_FALSE(Active(menu, "5.Notification"));
 }
 
+// The machine's intro hides the HUD for its few seconds; a screen opened meanwhile that put the
+// play panels away keeps the HUD away when the intro ends, and its back button brings it all back.
+TEST(Screens, TheIntroDoesNotBringTheHudBackOverAScreenOpenedDuringIt) {
+    TempDir dir;
+    const std::string script =
+        "at 1.5 press PlayButton\n"
+        "at 2 press CoinsShopButton\n"  // the intro runs until about 5.5
+        "at 7 dump " +
+        (dir / "shop").string() +
+        "\n"
+        "at 7.5 press BackButton\n"
+        "at 8 dump " +
+        (dir / "back").string() + "\n";
+    auto run = RunHeadless(dir.path(), script, {"--seconds", "8.5"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    const auto shop = nlohmann::json::parse(ReadFile(dir / "shop"));
+    const auto back = nlohmann::json::parse(ReadFile(dir / "back"));
+    EXPECT_TRUE(Shows(shop, "CoinsShop"));
+    EXPECT_FALSE(Shows(shop, "CentralUIPanel")) << "the HUD and the bell stay away under the shop";
+    EXPECT_FALSE(Shows(shop, "RightUIPanel"));
+    for (const char* panel : {"CentralUIPanel", "LeftUIPanel", "RightUIPanel"})
+        EXPECT_TRUE(Shows(back, panel)) << panel;
+    EXPECT_FALSE(Shows(back, "CoinsShop"));
+}
+
 TEST(Screens, TheFreeCoinAlertFollowsAnAdFromTheSecondOneOn) {
     TempDir dir;
     const std::string script =
