@@ -40,6 +40,8 @@ void CloseThroughTime::OnEnable() {
         rate->SetActive(settings.GetString("RateUsDone") != "true" &&
                         settings.GetString("CanshowCustomPopup") == "YES");
     }
+    // A close still pending from an earlier showing (closed by hand since) is not this one's.
+    CancelInvoke("Close");
     Invoke("Close", time);
 }
 

@@ -215,6 +215,22 @@ INSTANTIATE_TEST_SUITE_P(Settings, TimedClose,
                                            CloseCase{"AllowedInOtherLetters", "false", "yes", false}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+TEST_F(MenuWidgets, AScreenShownAgainAfterAnEarlyCloseGetsItsFullTime) {
+    GameObject& panel = Make("Panel", false);
+    panel.AddComponentWith<game::CloseThroughTime>([](game::CloseThroughTime& close) { close.time = 2.0f; });
+    panel.SetActive(true);
+    t.RunFor(1.0);
+    panel.SetActive(false);  // closed by hand (its OK button)
+    t.RunFor(0.5);
+    panel.SetActive(true);
+    t.RunFor(1.0);  // past the first showing's time
+    EXPECT_TRUE(panel.ActiveSelf()) << "the first showing's close is not this one's";
+    t.RunFor(0.9);
+    EXPECT_TRUE(panel.ActiveSelf());
+    t.RunFor(0.2);
+    EXPECT_FALSE(panel.ActiveSelf());
+}
+
 // ---- Rate for coins -----------------------------------------------------------------------
 
 TEST_F(MenuWidgets, EachRateForCoinsPressPaysAnother200) {
