@@ -30,7 +30,14 @@ void ReadGroup(pugi::xml_node root, std::string_view prefix, int language, Entri
     }
     for (pugi::xml_node entry : node.children()) {
         if (entry.type() != pugi::node_element) continue;  // comments are notes here, not texts
-        if (!into.emplace(entry.name(), Trimmed(InnerText(entry))).second)
+        std::string text = Trimmed(InnerText(entry));
+        if (text.empty()) {
+            // A translation left blank (a placeholder, a hand edit) would show an empty button.
+            log.Warning(std::string(source) + ": \"" + group + "\" has no text for the key \"" + entry.name() +
+                        "\"; it is passed over");
+            continue;
+        }
+        if (!into.emplace(entry.name(), std::move(text)).second)
             log.Warning(std::string(source) + ": \"" + group + "\" has the key \"" + entry.name() +
                         "\" twice; the first one counts");
     }

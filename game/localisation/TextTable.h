@@ -6,8 +6,9 @@
 //
 // Adding a text (no code change): add an element named by the key to <Ui_English>,
 //     <Shop.Restore>RESTORE PURCHASES</Shop.Restore>
-// and its translation, under the same key, to <Ui_Russian>. A key missing from Ui_Russian shows
-// the English text; a key missing from both shows the key itself and logs one error naming it.
+// and its translation, under the same key, to <Ui_Russian>. A key missing from Ui_Russian, or
+// blank there, shows the English text; a key missing from both shows the key itself and logs one
+// error naming it.
 // Keys are XML element names: letters, digits, '.', '-' and '_', not starting with a digit.
 // Leading and trailing whitespace of a text is dropped; "&#10;" is a line break.
 #pragma once

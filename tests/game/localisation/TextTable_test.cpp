@@ -30,10 +30,15 @@ const char* const kTable = R"(<LocalBase>
     <Help.Step1>Line one&#10;line two</Help.Step1>
     <Rate.Yes>YES</Rate.Yes>
     <Rate.Yes>second YES</Rate.Yes>
+    <Blank.Everywhere>  </Blank.Everywhere>
   </Ui_English>
   <Ui_Russian>
     <Start.Play>ИГРАТЬ</Start.Play>
     <Only.Russian>ТОЛЬКО</Only.Russian>
+    <Rate.Yes>
+    </Rate.Yes>
+    <Help.Step1/>
+    <Blank.Everywhere/>
   </Ui_Russian>
 </LocalBase>)";
 
@@ -70,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"LineBreakKept", kEnglish, "Help.Step1", "Line one\nline two", 0},
                       KeyCase{"FirstOfTwinKeysCounts", kEnglish, "Rate.Yes", "YES", 0},
                       KeyCase{"MissingKeyShowsItself", kRussian, "Shop.Nothing", "Shop.Nothing", 1},
-                      KeyCase{"OtherGroupsAreNotUiTexts", kEnglish, "Item", "Item", 1}),
+                      KeyCase{"OtherGroupsAreNotUiTexts", kEnglish, "Item", "Item", 1},
+                      KeyCase{"BlankTranslationFallsBackToEnglish", kRussian, "Rate.Yes", "YES", 0},
+                      KeyCase{"EmptyTranslationFallsBackToEnglish", kRussian, "Help.Step1", "Line one\nline two", 0},
+                      KeyCase{"BlankInEveryLanguageShowsTheKey", kRussian, "Blank.Everywhere", "Blank.Everywhere", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextTable, AMissingKeyIsLoggedOnce) {
@@ -86,6 +94,16 @@ TEST(TextTable, TwinKeysAreReported) {
     Log log;
     TextTable table(kTable, "test table", kEnglish, log);
     EXPECT_EQ(log.Count("test table: \"Ui_English\" has the key \"Rate.Yes\" twice; the first one counts"), 1u);
+}
+
+TEST(TextTable, BlankTextsAreReportedAtLoad) {
+    Log log;
+    TextTable table(kTable, "test table", kRussian, log);
+    EXPECT_EQ(log.Count("test table: \"Ui_Russian\" has no text for the key \"Help.Step1\"; it is passed over"), 1u);
+    EXPECT_EQ(log.Count("test table: \"Ui_English\" has no text for the key \"Blank.Everywhere\"; it is passed over"),
+              1u);
+    EXPECT_FALSE(table.Has("Blank.Everywhere"));
+    EXPECT_TRUE(table.Has("Help.Step1"));
 }
 
 TEST(TextTable, MalformedTableIsLoggedAndEveryKeyShowsItself) {
