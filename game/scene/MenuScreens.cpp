@@ -319,12 +319,12 @@ ItemPanel BuildPrizeRow(ScreenBuilder& b, GameObject& board, int set, float y, I
         const float x = 66.0f + 102.0f * static_cast<float>(piece - 1);
         const std::string id = std::to_string(set) + "_" + std::to_string(piece);
         GameObject& highlight =
-            b.Plate("Highlight" + id, board, kAnchorTop, {x - 7, y - 7}, kPrizeZ + 0.8f, "prize_select", 0.6f)
+            b.Plate("Highlight" + id, board, kAnchorMiddle, {x - 7, y - 7}, kPrizeZ + 0.8f, "prize_select", 0.6f)
                 .gameObject();
         highlight.SetActive(false);
         row.BackgrountSubtypeText[static_cast<size_t>(piece - 1)] = highlight.Ref();
         UIButton& tap = b.Element<UIButton>(
-            PieceName(set, piece), board, kAnchorTop, {x, y}, kPrizeZ + 0.6f,
+            PieceName(set, piece), board, kAnchorMiddle, {x, y}, kPrizeZ + 0.6f,
             [&](UIButton& e) {
                 e.UI_Data->Style.normal.background = b.Picture(PiecePicture(set, piece));
                 e.UI_Data->Style.active.background = b.Picture(PiecePicture(set, piece));
@@ -335,13 +335,13 @@ ItemPanel BuildPrizeRow(ScreenBuilder& b, GameObject& board, int set, float y, I
             p.prizeSubType = piece - 1;
         });
         taps.data.emplace_back(&ident);
-        Text& count = ScreenBuilder::Shrinking(b.Label("Count" + id, board, kAnchorTop, {x + 60, y + 10}, {40, 40},
+        Text& count = ScreenBuilder::Shrinking(b.Label("Count" + id, board, kAnchorMiddle, {x + 60, y + 10}, {40, 40},
                                                        "x0", 22, TextAnchor::MiddleLeft, kPrizeZ + 0.4f));
         row.Subtype[static_cast<size_t>(piece - 1)] = count.gameObject().Ref();
     }
     for (int m = 0; m < 6; ++m) {
         const glm::vec2 at{480.0f + 30.0f * static_cast<float>(m % 3), y + 2.0f + 30.0f * static_cast<float>(m / 3)};
-        GameObject& marker = b.Plate("Marker" + std::to_string(set) + "_" + std::to_string(m + 1), board, kAnchorTop,
+        GameObject& marker = b.Plate("Marker" + std::to_string(set) + "_" + std::to_string(m + 1), board, kAnchorMiddle,
                                      at, kPrizeZ + 0.2f, "mark_complete", 0.65f)
                                  .gameObject();
         marker.SetActive(false);
@@ -383,14 +383,17 @@ PrizeHandles BuildPrizePanel(ScreenBuilder& b, ObjectRef switcher) {
     InitPrizePanelData& data = panel.AddComponent<InitPrizePanelData>();
     panel.AddComponentWith<SetGameMode>([](SetGameMode& m) { m.setMode = SetGameMode::SetMode::ViewMenu; });
     b.Backdrop("PrizeBackdrop", panel, kPrizeZ + kBackZ + 0.9f, 0.75f);
-    b.TitleRibbon("Prize", panel, kAnchorTop, {100, 4}, kPrizeZ + kArtZ, kPrizeZ + kTextZ, b.Tr("Prize.Title"));
-    b.Stretched("PrizeBoard", panel, kAnchorTop, {20, 300}, {600, 730}, kPrizeZ + kFrameZ + 0.2f, "panel_wood");
+    // The title and the board hang from the middle as the detail and the buttons do, so that the
+    // screen stays in one piece on screens of another shape than the layout's.
+    GameObject& content = b.Group("PrizeContent", kAnchorMiddle, &panel);
+    b.TitleRibbon("Prize", content, kAnchorMiddle, {100, 4}, kPrizeZ + kArtZ, kPrizeZ + kTextZ, b.Tr("Prize.Title"));
+    b.Stretched("PrizeBoard", content, kAnchorMiddle, {20, 300}, {600, 730}, kPrizeZ + kFrameZ + 0.2f, "panel_wood");
     ItemPrize taps;
     // The rows, and the selected piece's highlight with them, keep to the board's wood (x 60-580,
     // y 335-991 here), clear of its brass frame.
     for (int set = 1; set <= 10; ++set) {
         const float y = 343.0f + 64.0f * static_cast<float>(set - 1);
-        data.itemPanelCollection.itemPanel[static_cast<size_t>(set - 1)] = BuildPrizeRow(b, panel, set, y, taps);
+        data.itemPanelCollection.itemPanel[static_cast<size_t>(set - 1)] = BuildPrizeRow(b, content, set, y, taps);
     }
     data.itemPrizes.push_back(std::move(taps));
     for (int set = 1; set <= 10; ++set)
