@@ -17,16 +17,19 @@ glm::ivec2 ScreenPixels(const Scene& scene) {
     return {640, 1136};
 }
 
-// Wider than a 3:4 tablet: the layout, made for tall phones, would not fit the height any more.
-static bool Wide(glm::ivec2 screen) { return screen.x * 4 > screen.y * 3; }
+// Wider than the layout (a tablet, a landscape window): scaled by the width, the layout's full
+// height screens (the prize panel, its buttons at the bottom) would not fit the height any more.
+static bool Wide(glm::ivec2 screen, glm::vec2 reference) {
+    return static_cast<float>(screen.x) * reference.y > static_cast<float>(screen.y) * reference.x;
+}
 
 float LayoutWidth(glm::ivec2 screen, glm::vec2 reference) {
-    if (!Wide(screen)) return static_cast<float>(screen.x);
+    if (!Wide(screen, reference)) return static_cast<float>(screen.x);
     return static_cast<float>(screen.y) * reference.x / reference.y;
 }
 
 float LayoutAspect(glm::ivec2 screen, glm::vec2 reference) {
-    if (!Wide(screen)) return static_cast<float>(screen.x) / static_cast<float>(screen.y);
+    if (!Wide(screen, reference)) return static_cast<float>(screen.x) / static_cast<float>(screen.y);
     return reference.x / reference.y;
 }
 

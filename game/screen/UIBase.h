@@ -20,9 +20,10 @@ inline constexpr const char* kInfoPopupsTag = "infoPopups";
 
 // The screen in pixels: the GUI context's, else the app's, else the reference 640 x 1136.
 glm::ivec2 ScreenPixels(const Scene& scene);
-// The width the reference layout is laid out across: a portrait screen's own width; on a screen
-// wider than tall, a column of the reference's shape as tall as the screen, in its middle, so
-// the layout is scaled by the height there and keeps its shape.
+// The width the reference layout is laid out across: the screen's own width on a screen as tall
+// as the reference's shape or taller; on a wider one (a tablet, a landscape window), a column of
+// the reference's shape as tall as the screen, in its middle, so the layout is scaled by the
+// height there and keeps its shape.
 float LayoutWidth(glm::ivec2 screen, glm::vec2 reference);
 // That column's width / height: the screen's aspect, or exactly the reference's on a wide screen.
 float LayoutAspect(glm::ivec2 screen, glm::vec2 reference);

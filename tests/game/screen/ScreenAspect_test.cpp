@@ -120,6 +120,8 @@ const ScreenCase kScreens[] = {
 
 const SizeCase kSizes[] = {
     {"TallPhone1080x2340", {1080, 2340}},
+    {"Tablet1536x2048", {1536, 2048}},
+    {"Tablet1200x1920", {1200, 1920}},
     {"Landscape1280x720", {1280, 720}},
 };
 

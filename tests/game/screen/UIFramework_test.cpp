@@ -168,8 +168,9 @@ TEST_F(Rects, WithoutACameraTheLastRectangleStays) {
 
 // The reference layout scales uniformly with the layout width: a top-anchored element keeps
 // its corner at s times its reference corner, a bottom-anchored one stays that far above the
-// bottom edge, whatever the aspect. A screen wider than tall is laid out as a column of the
-// reference's shape as tall as the screen, in its middle: s is height / 1136 there.
+// bottom edge, whatever the aspect. A screen wider than the reference's shape (a tablet, a
+// landscape window) is laid out as a column of that shape as tall as the screen, in its middle:
+// s is height / 1136 there.
 std::string ScreenName(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 struct ScreenCase {
@@ -197,7 +198,7 @@ TEST_P(RectsOnScreens, ReferenceLayoutScalesWithTheWidth) {
 INSTANTIATE_TEST_SUITE_P(Screens, RectsOnScreens,
                          ::testing::Values(ScreenCase{640, 1136, {100, 200, 200, 100}, 1000.0f},
                                            ScreenCase{1080, 1920, {168.75f, 337.5f, 337.5f, 168.75f}, 1690.5f},
-                                           ScreenCase{768, 1024, {120, 240, 240, 120}, 860.8f},
+                                           ScreenCase{768, 1024, {185.69f, 180.28f, 180.28f, 90.14f}, 901.41f},
                                            ScreenCase{1280, 720, {500.56f, 126.76f, 126.76f, 63.38f}, 633.80f},
                                            ScreenCase{1920, 1080, {750.85f, 190.14f, 190.14f, 95.07f}, 950.70f}),
                          [](const ::testing::TestParamInfo<ScreenCase>& i) {
@@ -257,8 +258,9 @@ TEST_P(AspectShift, StretchesTheFirstLocalPositionByTheAspectRatio) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, AspectShift,
                          ::testing::Values(ShiftCase{640, 1136, false}, ShiftCase{1280, 2272, false},
-                                           ShiftCase{1080, 1920, true}, ShiftCase{768, 1024, true},
-                                           ShiftCase{1280, 720, false}, ShiftCase{1920, 1080, false}),
+                                           ShiftCase{1080, 1920, true}, ShiftCase{1080, 2340, true},
+                                           ShiftCase{768, 1024, false}, ShiftCase{1280, 720, false},
+                                           ShiftCase{1920, 1080, false}),
                          [](const ::testing::TestParamInfo<ShiftCase>& i) { return ScreenName(i.param.w, i.param.h); });
 
 TEST_F(Scaling, AnElementShownBetweenFramesIsScaledBeforeItsFirstTurn) {
