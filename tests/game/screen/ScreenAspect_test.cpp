@@ -116,6 +116,9 @@ const ScreenCase kScreens[] = {
     {"PrizeHelp", {"PrizeButton", "HelpButton"}, {"Help"}},
     {"CoinShop", {"CoinsShopButton"}, {"CoinsShop"}},
     {"Menu", {"SpetialButton"}, {"MenuPanel"}},
+    {"CoinsKey", {"SpetialButton", "1.CoinsKey"}, {"SpetialPanel"}},
+    {"RateUs", {"RateButton"}, {"RateUsPanel"}},
+    {"Wheel", {"WheelEntryButton"}, {"SpinWheelPanel"}},
 };
 
 const SizeCase kSizes[] = {
