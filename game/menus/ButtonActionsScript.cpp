@@ -109,6 +109,9 @@ void ButtonActionsScript::StartSalePanelButtons(GameObject& Btn) {
         log().Info("GetCoins");
         Hide(StartUIPanel);
         Hide(StartSalePanel);
+        // This leaves the start screen for good (the shop's Back leads into play), so it pays the
+        // start purse as PLAY would; otherwise a later start's PLAY takes back what was won since.
+        setStartupCoins();
         Show(CoinsShop);
     }
 }

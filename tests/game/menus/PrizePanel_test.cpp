@@ -190,6 +190,26 @@ INSTANTIATE_TEST_SUITE_P(Purses, StartPurse,
                                            PurseCase{"MoreThan200", 250, -50}),
                          [](const ::testing::TestParamInfo<PurseCase>& i) { return std::string(i.param.label); });
 
+// The welcome offer's GET COINS leaves the start screen for the shop, and the shop's Back leads to
+// the play panels: that way into the game pays the start purse as PLAY does, or a later start's
+// PLAY would bring whatever the player won meanwhile down to 200.
+TEST(StartScreen, LeavingThroughTheOfferPaysTheStartPurseOnce) {
+    TableFixture t(7, 60, TableFixture::Start::StartScreen);
+    t.SetPurse(40);
+    for (const char* press : {"OfferButton", "GetCoinsButton"}) {
+        t.app().QueuePress(press);
+        t.Frames(2);
+    }
+    ASSERT_NE(t.app().scene().Find("CoinsShop"), nullptr);
+    EXPECT_EQ(t.Purse(), 200);
+    EXPECT_EQ(t.Logged("160 Coins rewarded at Start."), 1);
+    EXPECT_EQ(t.app().settings().GetString("OnceOnly"), "true");
+    t.app().QueuePress("BackButton");
+    t.Frames(2);
+    EXPECT_NE(t.app().scene().Find("LeftUIPanel"), nullptr) << "back in play";
+    EXPECT_EQ(t.Purse(), 200);
+}
+
 TEST(StartScreen, ShowsAloneOverTheRunningTable) {
     TableFixture t(7, 60, TableFixture::Start::StartScreen);
     EXPECT_TRUE(t.app().scene().Find("StartUIPanel"));
