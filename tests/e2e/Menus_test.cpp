@@ -115,6 +115,34 @@ TEST(Screens, TheIntroDoesNotBringTheHudBackOverAScreenOpenedDuringIt) {
     EXPECT_FALSE(Shows(back, "CoinsShop"));
 }
 
+// A new player who takes the welcome offer to the shop and comes back from it plays on the start
+// purse from then on; the next start's PLAY pays nothing and takes nothing back.
+TEST(Screens, ANewPlayerWhoTakesTheOfferFirstGetsTheStartPurseOnce) {
+    TempDir dir;
+    auto first = RunHeadless(dir.path(),
+                             "at 1.5 press OfferButton\nat 2 press GetCoinsButton\nat 3 press BackButton\n"
+                             "at 3.5 dump " +
+                                 (dir / "back").string() + "\n",
+                             {"--seconds", "4"});
+    ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
+    const auto back = nlohmann::json::parse(ReadFile(dir / "back"));
+    EXPECT_TRUE(Shows(back, "LeftUIPanel"));
+    EXPECT_GE(back["purse"].get<int>(), 200);
+    EXPECT_EQ(LogCount(first.dump, "170 Coins rewarded at Start."), 1);
+
+    auto again = RunHeadless(dir.path(),
+                             "at 1.5 dump " + (dir / "before").string() + "\nat 1.5 press PlayButton\nat 1.55 dump " +
+                                 (dir / "again").string() + "\n",
+                             {"--seconds", "2"});
+    ASSERT_EQ(again.result.exitCode, 0) << again.result.err;
+    const auto before = nlohmann::json::parse(ReadFile(dir / "before"));
+    const auto played = nlohmann::json::parse(ReadFile(dir / "again"));
+    EXPECT_TRUE(Shows(played, "LeftUIPanel"));
+    EXPECT_EQ(played["purse"], before["purse"]) << "PLAY on a later start leaves the purse alone";
+    for (const auto& line : played["log"])
+        EXPECT_EQ(line["text"].get<std::string>().find("Coins rewarded at Start."), std::string::npos) << line;
+}
+
 TEST(Screens, TheFreeCoinAlertFollowsAnAdFromTheSecondOneOn) {
     TempDir dir;
     const std::string script =
