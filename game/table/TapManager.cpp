@@ -2,6 +2,7 @@
 #include "game/table/TapManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Camera.h"
 #include "engine/gui/Image.h"
@@ -78,7 +79,9 @@ void TapManager::ConvertTouchPoint(const glm::vec3& touchPosition) {
     }
 
     StoredSettings& prefs = app().settings();
-    int coinsDown = prefs.GetInt("CoinsDown", 0) + 1;
+    // The counter comes from a file the player can edit: at the largest integer it stays there.
+    const int stored = prefs.GetInt("CoinsDown", 0);
+    int coinsDown = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
     prefs.SetInt("CoinsDown", coinsDown);
     int compare = prefs.GetString("rate1Done", "").empty() ? prefs.GetInt("rateCounter", 0)
                                                            : prefs.GetInt("alertcounterafterno", 0);

@@ -2,6 +2,7 @@
 // count-down, the credit for time away, the tap rules, the shop alert, the walls and the tap-zone
 // hint.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,18 @@ TEST(Taps, FifthSlotIsTheLastWithinOneStroke) {
     // The plate comes back to its start within a stroke and refills the bar 0.06 s a slot.
     t.RunFor(2.5);
     EXPECT_EQ(t.taps().TapCount, 0);
+}
+
+// The stored tap counter may hold anything a hand-edited settings file gave it: at the largest
+// integer it stays there, and the coin still drops.
+TEST(Taps, TheTapCounterStopsAtTheLargestInteger) {
+    TableFixture t;
+    t.app().settings().SetInt("CoinsDown", std::numeric_limits<int32_t>::max());
+    const glm::vec2 p = t.TapZonePoint();
+    t.Tap(p.x, p.y);
+    t.Frames(2);
+    EXPECT_EQ(t.gm().counts.dropped, 1);
+    EXPECT_EQ(t.app().settings().GetInt("CoinsDown", 0), std::numeric_limits<int32_t>::max());
 }
 
 TEST(Taps, OutsideTheZoneNothingHappens) {
