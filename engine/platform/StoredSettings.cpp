@@ -1,7 +1,9 @@
 // Stored settings on nlohmann-json, written through the atomic file writer.
 #include "engine/platform/StoredSettings.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -176,6 +178,14 @@ int StoredSettings::GetInt(std::string_view key, int def) const {
     if (it == entries_.end()) return def;
     const int* value = std::get_if<int>(&it->second);
     return value ? *value : def;
+}
+
+int StoredSettings::AddInt(std::string_view key, int delta, int def) {
+    const int64_t sum = static_cast<int64_t>(GetInt(key, def)) + delta;
+    const int value =
+        static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    SetInt(key, value);
+    return value;
 }
 
 std::string StoredSettings::GetString(std::string_view key, std::string_view def) const {

@@ -45,6 +45,9 @@ public:
     // Keys and texts are UTF-8; invalid bytes are replaced by U+FFFD (with a warning) so that
     // what the store holds is exactly what the file will hold.
     void SetInt(std::string_view key, int value);
+    // Adds to a stored integer (`def` when missing or a text) and returns the sum; the sum stops at
+    // the int range's ends, since the file may hold anything a hand edit put there.
+    int AddInt(std::string_view key, int delta, int def = 0);
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();

@@ -51,7 +51,7 @@ void DailyRewardScript::CheckDailyLoginStatus() {
             break;
         case DailyLogin::NextDay:
             s.SetString(SharedPreferences::dailyLoginSavedDate, now);
-            s.SetInt(SharedPreferences::dailyLoginDayNumber, s.GetInt(SharedPreferences::dailyLoginDayNumber, 1) + 1);
+            s.AddInt(SharedPreferences::dailyLoginDayNumber, 1, 1);
             s.SetString(SharedPreferences::recievedDailyReward, "false");
             break;
         case DailyLogin::SameDay:
@@ -75,7 +75,7 @@ int DailyRewardScript::AllowedSpins() const {
 }
 
 void DailyRewardScript::GiveASpin() {
-    if (scene().HasApp()) app().settings().SetInt(SharedPreferences::allowedSpins, AllowedSpins() + 1);
+    if (scene().HasApp()) app().settings().AddInt(SharedPreferences::allowedSpins, 1, 0);
 }
 
 void DailyRewardScript::Show(const ObjectRef& ref, bool shown) const {
@@ -130,7 +130,7 @@ void DailyRewardScript::GetASpingBtns(int id) {
         return;
     }
     score->SetPartyCoinsCount(-kSpinPrice);
-    app().settings().SetInt(SharedPreferences::allowedSpins, AllowedSpins() + 1);
+    app().settings().AddInt(SharedPreferences::allowedSpins, 1, 0);
     // The spin reaches the disk before its price, not at the frame's end: a kill between the two
     // writes then leaves a spin unpaid for, never 20 coins paid for nothing.
     app().settings().Save();

@@ -294,7 +294,7 @@ void SpinWeelManager::ViewText(int coins) {
     if (!scene().HasApp()) return;
     StoredSettings& settings = app().settings();
     if (settings.GetString(SharedPreferences::SpinFromButton) == "true") {
-        settings.SetInt(SharedPreferences::allowedSpins, settings.GetInt(SharedPreferences::allowedSpins) - 1);
+        settings.AddInt(SharedPreferences::allowedSpins, -1, 0);
         settings.SetString(SharedPreferences::SpinFromButton, "false");
     }
 }

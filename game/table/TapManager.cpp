@@ -2,7 +2,6 @@
 #include "game/table/TapManager.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/Camera.h"
 #include "engine/gui/Image.h"
@@ -79,10 +78,7 @@ void TapManager::ConvertTouchPoint(const glm::vec3& touchPosition) {
     }
 
     StoredSettings& prefs = app().settings();
-    // The counter comes from a file the player can edit: at the largest integer it stays there.
-    const int stored = prefs.GetInt("CoinsDown", 0);
-    int coinsDown = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
-    prefs.SetInt("CoinsDown", coinsDown);
+    const int coinsDown = prefs.AddInt("CoinsDown", 1, 0);
     int compare = prefs.GetString("rate1Done", "").empty() ? prefs.GetInt("rateCounter", 0)
                                                            : prefs.GetInt("alertcounterafterno", 0);
     prefs.SetInt("CompareCount", compare);

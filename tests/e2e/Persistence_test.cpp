@@ -2,10 +2,11 @@
 // closes; the next run on the same data folder shows the same coins, purse (plus the credit for
 // the time away), score, level and prizes. Hand-made files: a damaged user-data file is kept
 // aside (and a second one beside it), one bad value costs only itself, and an earlier preferences
-// file with an unreadable coin count is kept aside for the user-data file. A kill in the frame
-// after a grant from outside the table (the start purse, a spin's payout, a rewarded video, the
-// rating reward) keeps it; one after a return from the background or after minutes on the running
-// table does not have the next start pay that time again.
+// file with an unreadable coin count is kept aside for the user-data file, stored counters at the
+// largest integer stay there. A kill in the frame after a grant from outside the table (the start
+// purse, a spin's payout, a rewarded video, the rating reward) keeps it; one after a return from
+// the background or after minutes on the running table does not have the next start pay that time
+// again.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -150,6 +151,22 @@ TEST(PersistenceE2E, OneBadValueInAHandMadeFileCostsOnlyItself) {
             EXPECT_TRUE(Warned(run.dump, c.warning)) << c.warning;
         }
     }
+}
+
+// Stored counters at the largest integer, as a hand edit may leave them: the next day's spin and
+// day count stop there, and the game plays on.
+TEST(PersistenceE2E, SettingsCountersAtTheLargestIntegerStopThere) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    WriteFile(dir / "data" / "settings.json",
+              R"({"OnceOnly": "true", "allowedSpins": 2147483647, "dailyLoginDayNumber": 2147483647,
+                  "dailyLoginSavedDate": "2026-12-23T09:00:00", "recievedDailyReward": "true"})");
+    auto run =
+        RunHeadless(dir.path(), "at 1.5 press PlayButton\n", {"--seconds", "3", "--clock", "2026-12-24T09:30:00"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(run.dump["settings"]["allowedSpins"], 2147483647);
+    EXPECT_EQ(run.dump["settings"]["dailyLoginDayNumber"], 2147483647);
+    EXPECT_EQ(run.dump["settings"]["dailyLoginSavedDate"].get<std::string>().rfind("2026-12-24", 0), 0u);
 }
 
 TEST(PersistenceE2E, EveryDamagedFileIsKeptAsideUnderItsOwnName) {

@@ -4,6 +4,7 @@
 #include "engine/platform/StoredSettings.h"
 
 #include <climits>
+#include <limits>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -69,6 +70,22 @@ TEST_F(StoredSettingsTest, WrongTypeOrMissingKeyGivesTheDefault) {
     s.SetInt("text", 9);  // a key can change type
     EXPECT_EQ(s.GetInt("text"), 9);
     EXPECT_EQ(s.GetString("text", "d"), "d");
+}
+
+// Counters may hold anything a hand-edited file gave them: a sum stops at the int range's ends.
+TEST_F(StoredSettingsTest, AddIntStopsAtTheEndsOfTheIntRange) {
+    StoredSettings s(dir.path(), log);
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(s.AddInt("absent", 1, 5), 6) << "from the default";
+    s.SetString("text", "x");
+    EXPECT_EQ(s.AddInt("text", -1, 0), -1) << "a text counts as missing";
+    s.SetInt("high", kMax - 1);
+    EXPECT_EQ(s.AddInt("high", 5), kMax);
+    EXPECT_EQ(s.AddInt("high", 1), kMax);
+    s.SetInt("low", kMin);
+    EXPECT_EQ(s.AddInt("low", -1), kMin);
+    EXPECT_EQ(s.GetInt("low"), kMin);
+    EXPECT_EQ(s.AddInt("low", 3), kMin + 3);
 }
 
 TEST_F(StoredSettingsTest, WritesOnlyOnFlushAndOnlyWhenChanged) {
