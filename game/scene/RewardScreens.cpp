@@ -322,10 +322,14 @@ WheelEntryButtons BuildEntry(ScreenBuilder& b, GameObject& left, DailyRewardScri
     });
 
     UIDrawTexture& badge = PictureInside(b, "SpinBadge", left, badgeAt, kEntryZ - 0.2f, badgeSize, "badge_free_spin");
+    // The count's box is the red disc's width at the digits' height, so a third digit shrinks
+    // the count instead of running onto the white rim.
+    const glm::vec2 countSize{44, badgeSize.y};
     UIRetainedText& count = Inside<UIRetainedText>(
-        b, "SpinBadgeCount", badge.gameObject(), badgeAt, kEntryZ - 0.3f, [&](UIRetainedText& l) {
+        b, "SpinBadgeCount", badge.gameObject(), badgeAt + glm::vec2((badgeSize.x - countSize.x) / 2, 0),
+        kEntryZ - 0.3f, [&](UIRetainedText& l) {
             l.rectIdentification = RectIdentification::Manual;
-            l.UI_Data->ManualSize = badgeSize;
+            l.UI_Data->ManualSize = countSize;
             l.UI_Data->Style = ScreenBuilder::FitStyle(32, TextAnchor::MiddleCenter);
         });
     count.gameObject().AddComponentWith<Text>([](Text& t) { t.raycastTarget = false; });

@@ -1,6 +1,7 @@
 // Numbers far past a new player's, laid out with the real fonts on the real table: the purse,
 // level and score stay on their HUD plates (the level inside its badge's disc) and a piece count
-// of a hand-edited collection stays beside its piece, shrinking as they grow.
+// of a hand-edited collection stays beside its piece, and a long spin count inside its badge,
+// shrinking as they grow.
 #include <memory>
 #include <string>
 
@@ -86,6 +87,13 @@ TEST_F(LargeNumbers, APieceCountStaysBesideItsPiece) {
     const float room = RectOf("1G2").x - RectOf("Count1_1").x;
     ExpectFits("x1000", room);
     ExpectFits("x999", room);
+}
+
+TEST_F(LargeNumbers, ASpinCountStaysInsideItsBadgesDisc) {
+    app->settings().SetInt("allowedSpins", 123);
+    Frames(2);
+    // The red disc (radius 25 of the badge's 64 pixels) is 44 pixels wide at the digits' height.
+    ExpectFits("123", RectOf("SpinBadge").width * 44.0f / 64.0f);
 }
 
 }  // namespace
