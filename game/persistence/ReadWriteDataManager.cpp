@@ -90,12 +90,14 @@ ReadWriteDataManager::Held ReadWriteDataManager::HeldNow() const {
         for (const PrizeSubTypelist& set : prizes->SubTypeList)
             held.prizes.insert(held.prizes.end(),
                                {set.SubType1List, set.SubType2List, set.SubType3List, set.SubType4List});
-    if (const GameManager* gm = gameManager.Get())
+    if (const GameManager* gm = gameManager.Get()) {
+        held.notification = gm->Notification;
         for (const CoinBase* c : gm->Coins())
             if (c->cointType != CoinType::Normal)
                 held.bonusCoins.insert(held.bonusCoins.end(),
                                        {static_cast<int32_t>(c->cointType), static_cast<int32_t>(c->prizeType),
                                         static_cast<int32_t>(c->prizeSubType)});
+    }
     return held;
 }
 

@@ -73,6 +73,7 @@ private:
         std::string level, purse, score;
         std::vector<int32_t> prizes;
         std::vector<int32_t> bonusCoins;  // kind, set and piece of each coin but the plain ones
+        bool notification = true;         // the menu's switch, stored in the settings by a save
         bool operator==(const Held&) const = default;
     };
     Held HeldNow() const;

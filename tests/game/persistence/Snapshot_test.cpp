@@ -185,14 +185,19 @@ TEST(Snapshot, WhatThePlayerHoldsIsSavedWithinSecondsWithoutAPause) {
 
 // A random bonus turns a plain coin into a bonus coin without touching the purse: on a quiet table
 // nothing else would have it saved, and a kill within the minute would take it away again.
-TEST(Snapshot, ABonusCoinThatTurnsUpOnAQuietTableIsSavedWithinSeconds) {
-    test::TempDir dir;
-    PersistTable t(dir.path());
-    t.Frame();
+// Takes every coin off the table, so that nothing the player holds changes while it runs.
+void EmptyTable(PersistTable& t) {
     for (CoinBase* c : t.gm().Coins()) {
         t.gm().RemoveCoin(c);
         t.app().scene().Destroy(c->gameObject());
     }
+}
+
+TEST(Snapshot, ABonusCoinThatTurnsUpOnAQuietTableIsSavedWithinSeconds) {
+    test::TempDir dir;
+    PersistTable t(dir.path());
+    t.Frame();
+    EmptyTable(t);
     // Beyond the plate's reach and clear of the edges: nothing on the table moves any more.
     CoinBase* plain = t.gm().Coinmaker()->CreateCoin(static_cast<int>(CoinType::Normal), 0, 0, {0.0f, 0.1f, -8.0f},
                                                      glm::quat(-0.7f, 0.7f, 0.0f, 0.0f));
@@ -211,6 +216,20 @@ TEST(Snapshot, ABonusCoinThatTurnsUpOnAQuietTableIsSavedWithinSeconds) {
     ASSERT_TRUE(file);
     ASSERT_EQ(file->Coins.size(), 1u);
     EXPECT_EQ(file->Coins[0].CoinType, static_cast<int>(CoinType::CoinWall));
+}
+
+TEST(Snapshot, TheNotificationSwitchTurnedOnAQuietTableIsStoredWithinSeconds) {
+    test::TempDir dir;
+    PersistTable t(dir.path());
+    t.Frame();
+    EmptyTable(t);  // no coin won meanwhile saves the table for another reason
+    Play(t, 1.0);
+    ASSERT_TRUE(t.rw().SaveToUserData());
+    ASSERT_EQ(t.app().settings().GetString("notification", ""), "true");
+
+    t.gm().setNotification(false);  // what the menu's switch does
+    Play(t, ReadWriteDataManager::kAutosaveSeconds * 2 + 0.1);
+    EXPECT_EQ(t.app().settings().GetString("notification", ""), "false");
 }
 
 TEST(Snapshot, AFolderThatCannotBeWrittenIsTriedAgainOnlyAfterAMinute) {
