@@ -168,7 +168,7 @@ TEST_F(Rects, WithoutACameraTheLastRectangleStays) {
 
 // The reference layout scales uniformly with the layout width: a top-anchored element keeps
 // its corner at s times its reference corner, a bottom-anchored one stays that far above the
-// bottom edge, whatever the aspect. A screen wider than the reference's shape (a tablet, a
+// bottom edge, whatever the screen's shape. A screen wider than the reference's shape (a tablet, a
 // landscape window) is laid out as a column of that shape as tall as the screen, in its middle:
 // s is height / 1136 there.
 std::string ScreenName(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }

@@ -85,9 +85,9 @@ const Rects& ReferenceRects(const ScreenCase& c) {
     return it->second;
 }
 
-class ScreenAspect : public ::testing::TestWithParam<std::tuple<ScreenCase, SizeCase>> {};
+class ScreenShape : public ::testing::TestWithParam<std::tuple<ScreenCase, SizeCase>> {};
 
-TEST_P(ScreenAspect, EveryElementKeepsItsPlaceOnTheScreenAndTheScreenFits) {
+TEST_P(ScreenShape, EveryElementKeepsItsPlaceOnTheScreenAndTheScreenFits) {
     const auto& [screen, other] = GetParam();
     const Rects& reference = ReferenceRects(screen);
     const Rects rects = ScreenRects(screen, other.size);
@@ -128,7 +128,7 @@ const SizeCase kSizes[] = {
     {"Landscape1280x720", {1280, 720}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenAspect,
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShape,
                          ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kSizes)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
